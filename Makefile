@@ -1,0 +1,38 @@
+# The whole set-up on a fresh Debian 12 machine: `make run` plays, `make test` tests.
+JOBS ?= $(shell nproc)
+RUN_ARGS ?=
+
+.PHONY: run test bench deps build build-asan check-scenes clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build/release/build.ninja: CMakeLists.txt CMakePresets.json | deps
+	@cmake --preset release >/dev/null
+
+build/asan/build.ninja: CMakeLists.txt CMakePresets.json | deps
+	@cmake --preset asan >/dev/null
+
+build: deps build/release/build.ninja
+	@cmake --build build/release -j $(JOBS)
+
+build-asan: deps build/asan/build.ninja
+	@cmake --build build/asan -j $(JOBS)
+
+run: build
+	@bash scripts/run-game.sh build/release/app/heelwalker $(RUN_ARGS)
+
+test: build build-asan
+	@echo "== tests (release build)"
+	@ctest --preset release -j $(JOBS)
+	@echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+	@ctest --preset asan -j $(JOBS)
+
+bench: build
+	@bash scripts/run-bench.sh build/release
+
+check-scenes: build
+	@build/release/app/heelwalker --check-scenes
+
+clean:
+	rm -rf build

@@ -1,0 +1,82 @@
+// Component: behaviour attached to a scene object. The engine calls the hooks below; each says when.
+// Order within one frame: FixedUpdate (once per physics step, before the step), then the physics
+// step with its contact and trigger hooks, then Update, routines, tweens, LateUpdate, OnGUI, render,
+// end-of-frame routines, and at last deferred destruction and scene loads.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collision;
+class Collider;
+class ComponentTypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  // The registered type name ("Rigidbody", "PMFlipper"), as scene files spell it.
+  const std::string& TypeName() const;
+  const ComponentTypeInfo* TypeInfo() const { return type_; }
+
+  bool Enabled() const { return enabled_; }
+  // Disabling stops the per-frame hooks and runs OnDisable; enabling runs OnEnable.
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Starts a routine; its first step runs inside this call. It ends for good when the object is
+  // destroyed or deactivated.
+  void StartCoroutine(Routine routine);
+  void StopAllCoroutines();
+
+  // --- Hooks ---
+  // Once, when the object first becomes active in the hierarchy (at a scene load: all objects are
+  // created and every Awake of the scene runs, in file order, before any Start).
+  virtual void Awake() {}
+  // After Awake, and each time the component becomes active and enabled again.
+  virtual void OnEnable() {}
+  // Once, before the first FixedUpdate or Update of this component.
+  virtual void Start() {}
+  // Once per physics step, before the step.
+  virtual void FixedUpdate() {}
+  // Once per frame.
+  virtual void Update() {}
+  // Once per frame, after every Update, the routines and the tweens.
+  virtual void LateUpdate() {}
+  // In the immediate-mode interface pass of each frame.
+  virtual void OnGUI() {}
+  // When the component stops being active and enabled (also just before OnDestroy).
+  virtual void OnDisable() {}
+  // When the component or its object is destroyed (at the end of the frame, or at a scene load).
+  virtual void OnDestroy() {}
+  // After the physics step, for contacts of colliders on this object or of the body on this object.
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  // After the physics step, for trigger overlaps; the argument is the other collider.
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  const ComponentTypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// Engine: the running game. It owns the clock, input, settings, the scenes and the subsystems,
+// and RunFrame() advances one frame. The one place through which components reach the engine's
+// services is Engine::Current(), set while an engine exists (one at a time).
+//
+// A frame, in order: input → pending Start hooks → fixed steps (each: every FixedUpdate, then the
+// subsystems' FixedStep: physics and its contact/trigger hooks) → Update → routines → tweens →
+// LateUpdate → subsystems' LateFrame → OnGUI → subsystems' Render → end-of-frame routines →
+// deferred destruction → the scene load asked for during the frame → subsystems' EndFrame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/engine_subsystem.h"
+#include "engine/core/frame_record.h"
+#include "engine/core/gui.h"
+#include "engine/core/random.h"
+#include "engine/input/input_state.h"
+#include "engine/settings/settings_store.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class SceneManagerImpl;
+class ComponentRegistry;
+class RoutineScheduler;
+class TweenManager;
+
+struct EngineOptions {
+  std::string assetsDir;          // folder holding build.json and the scenes ("" = the source tree's)
+  std::string dataDir;            // settings folder ("" = in-memory settings, nothing written)
+  bool persistentSettings = true; // false: in-memory settings even with a dataDir
+  std::uint64_t seed = 1;
+  bool echoLog = true;            // log lines also go to stderr
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; throws std::logic_error when there is none.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  // One frame of realDt real seconds.
+  void RunFrame(double realDt);
+  // Loads the build list's scene at once (the first scene of a run), outside any frame.
+  void LoadFirstScene(int buildIndex = 0);
+
+  Clock& clock() { return clock_; }
+  InputState& input() { return input_; }
+  SettingsStore& settings() { return *settings_; }
+  RandomSource& random() { return random_; }
+  ComponentRegistry& registry() { return *registry_; }
+  SceneManagerImpl& scenes() { return *scenes_; }
+  RoutineScheduler& routines() { return *routines_; }
+  TweenManager& tweens() { return *tweens_; }
+  const EngineOptions& options() const { return options_; }
+
+  // The record of the frame being run (or of the last one, between frames).
+  FrameRecord& frameRecord() { return record_; }
+  // Labels drawn in this frame's interface pass.
+  std::vector<GUILabelCommand>& guiCommands() { return gui_; }
+  int& guiDepth() { return guiDepth_; }
+
+  // A subsystem, created on first use.
+  template <class T>
+  T& Subsystem() {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    subsystems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSubsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<EngineSubsystem>>& subsystems() const { return subsystems_; }
+
+  // --- object lifecycle, used by GameObject, Scene and the loader ---
+  std::int64_t NextInstanceId() { return nextId_++; }
+  // Runs Awake and OnEnable for the object's components (and its active children), in order.
+  void Awaken(GameObject& root);
+  // Calls a hook on a component; an exception is logged with object, component and hook, and
+  // the frame goes on.
+  void Guard(Component& c, const char* hook, const std::function<void()>& fn);
+  void NotifyActivation(GameObject& object, bool nowActive);
+  void RequestDestroy(GameObject& object, double delayGameSeconds = 0);
+  void RequestDestroy(Component& component);
+  // Destroys at once (scene unload): OnDisable and OnDestroy run, then memory goes.
+  void DestroyImmediate(GameObject& object);
+  void EnabledChanged(Component& c);
+  // All awoken components of the loaded scenes, in the order they were awoken.
+  const std::vector<Component*>& LiveComponents() const { return live_; }
+
+ private:
+  void RunStarts();
+  void ForEachLive(const char* hook, void (Component::*fn)());
+  void ProcessDestruction();
+  void CompactLive();
+  void DestroyNow(GameObject& object);
+
+  EngineOptions options_;
+  Clock clock_;
+  InputState input_;
+  std::unique_ptr<SettingsStore> settings_;
+  RandomSource random_;
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<SceneManagerImpl> scenes_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
+  FrameRecord record_;
+  std::vector<GUILabelCommand> gui_;
+  int guiDepth_ = 0;
+
+  std::int64_t nextId_ = 1;
+  std::vector<Component*> live_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  struct Delayed { double dueGameTime; std::int64_t id; std::weak_ptr<const Object*> token; GameObject* object; };
+  std::vector<Delayed> delayedDestroy_;
+  bool liveDirty_ = false;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+T* FindObjectOfType() {
+  for (Component* c : Engine::Current().LiveComponents())
+    if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying() && c->IsActiveAndEnabled()) return t;
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Transform: a scene object's pose, its parent and its children. Local values are stored; world
+// values are derived through the parent chain (lossy scale is the componentwise product, as usual).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(Quaternion q);
+  void SetLocalScale(Vector3 s);
+
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  Vector3 LossyScale() const;
+  void SetPosition(Vector3 p);
+  void SetRotation(Quaternion q);
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  // Sets the world rotation to the look rotation along v with world up.
+  void SetForward(Vector3 v);
+  void SetUp(Vector3 v);
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
+
+  void Translate(Vector3 delta, Space space = Space::Self);
+  // Rotates by Euler angles in degrees (z, x, then y) about the world's or the object's own axes.
+  void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+  void Rotate(Vector3 axis, float angleDegrees, Space space = Space::Self);
+  void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
+
+  Transform* Parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept, else the local values are.
+  // nullptr makes the object a root of its scene.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  void DetachFromParent() { SetParent(nullptr, true); }
+  Transform& Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
+  const std::vector<Transform*>& Children() const { return children_; }
+  // Direct child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;
+  int SiblingIndex() const;
+
+  // Grows every time this transform's local values or parent change (not when an ancestor moves).
+  std::uint32_t Version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  void Touch() { ++version_; }
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  std::uint32_t version_ = 0;
+};
+
+}  // namespace engine

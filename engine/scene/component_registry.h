@@ -1,0 +1,144 @@
+// The component registry: type name → factory, serialised fields and invokable methods.
+// Each component describes itself in one static function beside the class:
+//
+//   static void Describe(ComponentType<LevelManager>& t) {
+//     t.Field("speed", &LevelManager::speed);
+//     t.Method("Next", &LevelManager::Next);
+//   }
+//
+// and a module registers its types with registry.Add<LevelManager>("LevelManager"). Initial
+// values are the class's own member initialisers. A listener of a scene-wired event is resolved
+// once, at load, into a typed call through MethodInfo.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/method_info.h"
+
+namespace engine {
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+  std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
+  std::function<void(Component&)> attach;  // per instance, at creation (scene-wired events learn their owner)
+};
+
+
+class ComponentTypeInfo {
+ public:
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;      // null for the GameObject pseudo type
+  std::function<Object*(GameObject&)> findOn;               // this type's component on an object
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  const FieldInfo* FindField(std::string_view n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const MethodInfo* FindMethod(std::string_view n) const {
+    for (auto& m : methods)
+      if (m.name == n) return &m;
+    return nullptr;
+  }
+};
+
+template <class T>
+class ComponentType {
+ public:
+  explicit ComponentType(ComponentTypeInfo& info) : info_(info) {}
+
+  template <class C, class M>
+  ComponentType& Field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
+    };
+    f.copy = [member](Component& dst, const Component& src, const CloneMap& map) {
+      FieldCodec<M>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, map);
+    };
+    f.attach = [member, name](Component& c) { FieldCodec<M>::Attach(static_cast<T&>(c).*member, c, name); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class C>
+  ComponentType& Method(std::string name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>, "the method belongs to another class");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.invoke0 = [fn](Object& o) { (static_cast<T&>(o).*fn)(); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  template <class C, class A>
+  ComponentType& Method(std::string name, void (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>, "the method belongs to another class");
+    using P = std::remove_cv_t<std::remove_reference_t<A>>;
+    MethodInfo m;
+    m.name = std::move(name);
+    m.param = std::type_index(typeid(P));
+    m.paramTypeName = FieldCodec<P>::TypeName();
+    m.invoke1 = [fn](Object& o, const void* arg) { (static_cast<T&>(o).*fn)(*static_cast<const P*>(arg)); };
+    if constexpr (FieldCodec<P>::kStaticArgument) {
+      m.decode = [](const nlohmann::json& j, LoadContext& ctx) -> std::shared_ptr<const void> {
+        auto value = std::make_shared<P>();
+        FieldCodec<P>::Read(*value, j, ctx);
+        return value;
+      };
+    }
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+ private:
+  ComponentTypeInfo& info_;
+};
+
+class ComponentRegistry {
+ public:
+  ComponentRegistry();
+
+  template <class T>
+  ComponentTypeInfo& Add(std::string name) {
+    auto info = std::make_unique<ComponentTypeInfo>();
+    info->name = std::move(name);
+    info->type = std::type_index(typeid(T));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->findOn = [](GameObject& o) -> Object* { return o.GetComponent<T>(); };
+    ComponentType<T> builder(*info);
+    if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+    return Insert(std::move(info));
+  }
+
+  const ComponentTypeInfo* Find(std::string_view name) const;
+  const ComponentTypeInfo* Find(std::type_index type) const;
+  // Names of every registered type, sorted (error messages, tools).
+  std::vector<std::string> Names() const;
+
+ private:
+  ComponentTypeInfo& Insert(std::unique_ptr<ComponentTypeInfo> info);
+  std::vector<std::unique_ptr<ComponentTypeInfo>> types_;
+};
+
+}  // namespace engine

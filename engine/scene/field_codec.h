@@ -1,0 +1,241 @@
+// FieldCodec<T>: how a serialised field of type T is read from a scene file and copied when its
+// object is copied. Scene files write:
+//   bool, numbers, strings; vectors as [x, y(, z)]; rotations as {"euler": [x, y, z]} (degrees)
+//   or [x, y, z, w]; colours as [r, g, b(, a)] or "#rrggbb(aa)"; layer sets as an integer mask or
+//   {"layers": [8, 9]}; enums by name; lists as arrays;
+//   a reference as the object's path ("Player/Body"; "/Player" from the scene root; "." the
+//   template's own top object), a component reference the same way (the component of the field's
+//   type on that object) or {"object": path, "component": "Type"}; a template as {"template": file};
+//   a scene-wired event as a list of {"target": path, "component": "Type", "method": "Name",
+//   "arg": value}, where component "GameObject" names the object itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/ref.h"
+#include "engine/events/scene_event.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "engine/scene/load_context.h"
+
+namespace engine {
+
+// Enums are read by name: specialise EnumNames<E> with a static Values() list of {name, value}.
+template <class E>
+struct EnumNames;
+
+namespace codec {
+std::string Describe(const nlohmann::json& j);  // "a string", "an array of 2", ...
+float ReadFloat(const nlohmann::json& j, LoadContext& ctx);
+void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, int minimum);
+Quaternion ReadRotation(const nlohmann::json& j, LoadContext& ctx);
+Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
+LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx);
+// Reads a reference and resolves it after the scene exists. find maps the object to the target.
+void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
+                   std::function<void(GameObject*, const std::string& componentName)> assign);
+void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& ctx,
+                   std::optional<std::type_index> eventArg, const std::string& eventArgName);
+void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMap& map);
+Object* FindComponentByName(GameObject& object, const std::string& typeName);
+}  // namespace codec
+
+template <class T, class = void>
+struct FieldCodec {
+  static constexpr bool kStaticArgument = false;
+  static std::string TypeName() { return "a value"; }
+  template <class U = T>
+  static void Read(U&, const nlohmann::json&, LoadContext&) {
+    static_assert(!std::is_same_v<U, U>, "this field type cannot be serialised");
+  }
+  static void Copy(T& dst, const T& src, const CloneMap&) {
+    if constexpr (std::is_copy_assignable_v<T>) dst = src;
+  }
+  static void Attach(T&, Component&, const std::string&) {}
+};
+
+template <class T>
+struct PlainCodec {
+  static constexpr bool kStaticArgument = true;
+  static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
+  static void Attach(T&, Component&, const std::string&) {}
+};
+
+template <>
+struct FieldCodec<bool> : PlainCodec<bool> {
+  static std::string TypeName() { return "a boolean"; }
+  static void Read(bool& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("expected a boolean, got " + codec::Describe(j));
+    v = j.get<bool>();
+  }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCodec<T> {
+  static std::string TypeName() { return "an integer"; }
+  static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + codec::Describe(j));
+    v = j.get<T>();
+  }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec<T> {
+  static std::string TypeName() { return "a number"; }
+  static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number, got " + codec::Describe(j));
+    v = j.get<T>();
+  }
+};
+
+template <>
+struct FieldCodec<std::string> : PlainCodec<std::string> {
+  static std::string TypeName() { return "a string"; }
+  static void Read(std::string& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected a string, got " + codec::Describe(j));
+    v = j.get<std::string>();
+  }
+};
+
+template <>
+struct FieldCodec<Vector2> : PlainCodec<Vector2> {
+  static std::string TypeName() { return "a 2-vector"; }
+  static void Read(Vector2& v, const nlohmann::json& j, LoadContext& ctx) { codec::ReadFloats(j, ctx, &v.x, 2, 2); }
+};
+
+template <>
+struct FieldCodec<Vector3> : PlainCodec<Vector3> {
+  static std::string TypeName() { return "a 3-vector"; }
+  static void Read(Vector3& v, const nlohmann::json& j, LoadContext& ctx) { codec::ReadFloats(j, ctx, &v.x, 3, 3); }
+};
+
+template <>
+struct FieldCodec<Quaternion> : PlainCodec<Quaternion> {
+  static std::string TypeName() { return "a rotation"; }
+  static void Read(Quaternion& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadRotation(j, ctx); }
+};
+
+template <>
+struct FieldCodec<Color> : PlainCodec<Color> {
+  static std::string TypeName() { return "a colour"; }
+  static void Read(Color& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadColor(j, ctx); }
+};
+
+template <>
+struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
+  static std::string TypeName() { return "a layer set"; }
+  static void Read(LayerMask& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadLayerMask(j, ctx); }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec<E> {
+  static std::string TypeName() { return "a name"; }
+  static void Read(E& v, const nlohmann::json& j, LoadContext& ctx) {
+    std::string names;
+    for (auto& [name, value] : EnumNames<E>::Values()) {
+      if (j.is_string() && j.get<std::string>() == name) {
+        v = value;
+        return;
+      }
+      names += (names.empty() ? "" : ", ") + std::string("\"") + name + "\"";
+    }
+    ctx.Fail("expected one of " + names + ", got " + codec::Describe(j));
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static constexpr bool kStaticArgument = false;
+  static std::string TypeName() { return "a list"; }
+  static void Read(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected an array, got " + codec::Describe(j));
+    v.clear();
+    v.resize(j.size());
+    std::string base = ctx.where;
+    for (size_t i = 0; i < j.size(); ++i) {
+      ctx.where = base + "/" + std::to_string(i);
+      FieldCodec<T>::Read(v[i], j[i], ctx);
+    }
+    ctx.where = base;
+  }
+  static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(dst[i], src[i], map);
+  }
+  static void Attach(std::vector<T>&, Component&, const std::string&) {}
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static constexpr bool kStaticArgument = true;
+  static std::string TypeName() { return "a reference"; }
+  static void Read(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    v.Reset();
+    if (j.is_null()) return;
+    Ref<T>* slot = &v;
+    std::string where = ctx.where;
+    const std::string file = ctx.file;
+    codec::ReadReference(j, ctx, TypeName(), [slot, where, file](GameObject* o, const std::string& comp) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        slot->Reset(o);
+      } else {
+        T* found = nullptr;
+        if (!comp.empty()) {
+          found = dynamic_cast<T*>(codec::FindComponentByName(*o, comp));
+          if (!found) throw SceneError(file, where, "\"" + o->Path() + "\" has no component \"" + comp + "\" of the field's type");
+        } else {
+          found = o->GetComponent<T>();
+          if (!found) throw SceneError(file, where, "\"" + o->Path() + "\" has no component of the field's type");
+        }
+        slot->Reset(found);
+      }
+    });
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
+    T* target = src.Get();
+    if (target) {
+      if (Object* mapped = map.Find(target)) {
+        dst.Reset(static_cast<T*>(mapped));
+        return;
+      }
+    }
+    dst = src;
+  }
+  static void Attach(Ref<T>&, Component&, const std::string&) {}
+};
+
+template <class... Args>
+struct FieldCodec<SceneEvent<Args...>> {
+  using Event = SceneEvent<Args...>;
+  static constexpr bool kStaticArgument = false;
+  static std::string TypeName() { return "a list of listeners"; }
+  static void Read(Event& e, const nlohmann::json& j, LoadContext& ctx) {
+    std::string argName;
+    if constexpr (Event::kHasArgument) argName = ArgName();
+    codec::ReadListeners(e, j, ctx, Event::ArgumentType(), argName);
+  }
+  static void Copy(Event& dst, const Event& src, const CloneMap& map) { codec::CopyListeners(dst, src, map); }
+  static void Attach(Event& e, Component& owner, const std::string& name) { e.SetOwner(&owner, name); }
+
+ private:
+  static std::string ArgName() {
+    if constexpr (sizeof...(Args) == 1) {
+      using A = std::tuple_element_t<0, std::tuple<Args...>>;
+      return FieldCodec<std::remove_cv_t<std::remove_reference_t<A>>>::TypeName();
+    }
+    return "";
+  }
+};
+
+}  // namespace engine

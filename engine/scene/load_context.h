@@ -1,0 +1,55 @@
+// LoadContext: what a field reader needs while a scene or template is being built: where it is
+// (for error messages), and a way to resolve references once the whole scene exists.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/scene_error.h"
+
+namespace engine {
+
+class GameObject;
+class Object;
+
+class LoadContext {
+ public:
+  using Resolver = std::function<void()>;
+
+  // The file being read and the JSON pointer of the value at hand.
+  std::string file;
+  std::string where;
+
+  [[noreturn]] void Fail(const std::string& what) const { throw SceneError(file, where, what); }
+  [[noreturn]] void Fail(const std::string& at, const std::string& what) const { throw SceneError(file, at, what); }
+
+  // Resolves an object path: "/A/B" from the scene root, "A/B" or "." relative to the root of
+  // the file being read (the scene, or the template's own top object). nullptr when not found.
+  std::function<GameObject*(const std::string& path)> findObject;
+  // Loads a template file as a prototype object (not part of the scene) and returns it.
+  std::function<GameObject&(const std::string& templatePath, const std::string& where)> loadPrototype;
+
+  // Runs after every object of the scene exists (references, event listeners).
+  void Defer(Resolver r) { deferred.push_back(std::move(r)); }
+  std::vector<Resolver> deferred;
+};
+
+// Maps originals to their copies while a hierarchy is copied, so that references inside it point
+// to the copy.
+class CloneMap {
+ public:
+  void Add(const Object* original, Object* copy) { map_[original] = copy; }
+  Object* Find(const Object* original) const {
+    auto it = map_.find(original);
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<const Object*, Object*> map_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Scene: the objects of one loaded scene file (or the keep-across-loads scene). It owns its
+// objects; their hierarchy lives in their transforms. Prototypes (templates that fields refer to,
+// for copying at run time) belong to the scene too but are never awake.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex, std::string path);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Position in the build list; -1 for a scene that is not in it.
+  int BuildIndex() const { return buildIndex_; }
+  const std::string& Path() const { return path_; }
+  bool IsPersistent() const { return persistent_; }
+
+  // A new object owned by this scene, at its root.
+  GameObject& CreateObject(std::string name);
+  GameObject& CreatePrototype(std::string name);
+  // Root objects in creation order.
+  std::vector<GameObject*> RootObjects() const;
+  // Every object, creation order.
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  // By path of names from the root ("Player/Body").
+  GameObject* Find(std::string_view path) const;
+
+  // Engine side.
+  std::unique_ptr<GameObject> Release(GameObject& object);
+  void Adopt(std::unique_ptr<GameObject> object);
+  void Erase(GameObject& object);
+  bool IsPrototype(const GameObject& object) const;
+  void SetPersistent(bool p) { persistent_ = p; }
+  void ClearPrototypes();
+
+  // Slot for a subsystem's per-scene data (the physics world), owned by that subsystem.
+  void* subsystemData = nullptr;
+
+ private:
+  std::string name_;
+  int buildIndex_;
+  std::string path_;
+  bool persistent_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> prototypes_;
+};
+
+}  // namespace engine

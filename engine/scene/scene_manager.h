@@ -1,0 +1,69 @@
+// The build list and scene loading. A load asked for during a frame happens at its end; the same
+// index asked for twice loads once (the last request wins); an index outside the build list is
+// refused with one error line and the current scene goes on.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+
+class SceneManagerImpl {
+ public:
+  explicit SceneManagerImpl(Engine& engine);
+  ~SceneManagerImpl();
+
+  // Reads assetsDir/build.json: {"scenes": ["scenes/launch.json", ...]}. Throws SceneError.
+  void LoadBuildList(const std::string& assetsDir);
+  void SetBuildList(std::vector<std::string> scenePaths, std::string assetsDir);
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  const std::string& AssetsDir() const { return assetsDir_; }
+  std::string AssetPath(const std::string& relative) const;
+
+  Scene& Active() { return *active_; }
+  Scene* ActivePtr() { return active_.get(); }
+  Scene& Persistent() { return *persistent_; }
+  int SceneCount() const { return static_cast<int>(buildList_.size()); }
+
+  // Queues a load for the end of the frame; false (and one error line) for a bad index.
+  bool RequestLoad(int buildIndex);
+  std::optional<int> PendingLoad() const { return pending_; }
+  // Replaces the active scene now (end of frame, or the first scene). Throws SceneError when the
+  // scene file is bad, leaving the current scene in place.
+  void LoadNow(int buildIndex);
+  // Loads a scene file that is not in the build list (tests, tools): build index -1.
+  void LoadFile(const std::string& path, int buildIndex = -1);
+  void LoadJson(const nlohmann::json& doc, const std::string& fileName, int buildIndex);
+  // Runs the pending load, if any (end of frame).
+  void ProcessPendingLoad();
+
+  void MakePersistent(GameObject& object);
+  // Every loaded scene: the active one, then the persistent one.
+  std::vector<Scene*> Loaded();
+
+ private:
+  void Replace(std::unique_ptr<Scene> next);
+  Engine& engine_;
+  std::string assetsDir_;
+  std::vector<std::string> buildList_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::optional<int> pending_;
+};
+
+// The running engine's scenes, as components use them.
+namespace SceneManager {
+int ActiveSceneBuildIndex();
+int SceneCountInBuildSettings();
+void LoadScene(int buildIndex);
+}  // namespace SceneManager
+
+}  // namespace engine
