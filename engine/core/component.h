@@ -33,6 +33,8 @@ class Component : public Object {
   // Disabling stops the per-frame hooks and runs OnDisable; enabling runs OnEnable.
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  // Sets the flag without hooks, while the object is being built.
+  void SetEnabledSilently(bool enabled) { enabled_ = enabled; }
 
   // Starts a routine; its first step runs inside this call. It ends for good when the object is
   // destroyed or deactivated.
@@ -77,6 +79,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;        // OnDestroy has run
 };
 
 }  // namespace engine

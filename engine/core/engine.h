@@ -13,9 +13,12 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/engine_subsystem.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/gui.h"
@@ -71,7 +74,12 @@ class Engine {
   FrameRecord& frameRecord() { return record_; }
   // Labels drawn in this frame's interface pass.
   std::vector<GUILabelCommand>& guiCommands() { return gui_; }
-  int& guiDepth() { return guiDepth_; }
+  // Depth of the interface drawn by the component whose hook is running (kept per component, as
+  // a script sets it once and draws every pass).
+  void SetGuiDepth(int depth);
+  int GuiDepth() const { return guiDepth_; }
+  // The component whose hook is running, or nullptr.
+  Component* CurrentComponent() const { return current_; }
 
   // A subsystem, created on first use.
   template <class T>
@@ -95,6 +103,8 @@ class Engine {
   std::int64_t NextInstanceId() { return nextId_++; }
   // Runs Awake and OnEnable for the object's components (and its active children), in order.
   void Awaken(GameObject& root);
+  void AwakenComponent(Component& c);
+  void NotifyLayerChanged(GameObject& object);
   // Calls a hook on a component; an exception is logged with object, component and hook, and
   // the frame goes on.
   void Guard(Component& c, const char* hook, const std::function<void()>& fn);
@@ -104,6 +114,9 @@ class Engine {
   // Destroys at once (scene unload): OnDisable and OnDestroy run, then memory goes.
   void DestroyImmediate(GameObject& object);
   void EnabledChanged(Component& c);
+  // While objects are being copied, not-yet-awake objects get no activation hooks.
+  void BeginBuild() { ++building_; }
+  void EndBuild() { --building_; }
   // All awoken components of the loaded scenes, in the order they were awoken.
   const std::vector<Component*>& LiveComponents() const { return live_; }
 
@@ -127,6 +140,8 @@ class Engine {
   FrameRecord record_;
   std::vector<GUILabelCommand> gui_;
   int guiDepth_ = 0;
+  std::unordered_map<std::int64_t, int> guiDepths_;
+  Component* current_ = nullptr;
 
   std::int64_t nextId_ = 1;
   std::vector<Component*> live_;
@@ -136,6 +151,7 @@ class Engine {
   struct Delayed { double dueGameTime; std::int64_t id; std::weak_ptr<const Object*> token; GameObject* object; };
   std::vector<Delayed> delayedDestroy_;
   bool liveDirty_ = false;
+  int building_ = 0;
   Engine* previous_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 
 class EngineSubsystem {
@@ -20,6 +21,10 @@ class EngineSubsystem {
   virtual void LateFrame() {}
   // Once per frame after the interface pass: draw.
   virtual void Render() {}
+  // A root object (with its children) moved from one scene to another (kept across loads).
+  virtual void OnObjectMoved(GameObject&, Scene& /*from*/, Scene& /*to*/) {}
+  // An object's layer changed (physics re-files its bodies).
+  virtual void OnLayerChanged(GameObject&) {}
   // After deferred destruction and scene loads, at the very end of the frame.
   virtual void EndFrame() {}
 };

@@ -39,7 +39,9 @@ class GameObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Deactivating runs OnDisable on the components of this object and its children and stops their
+  // routines; activating runs Awake (the first time) and OnEnable.
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -103,6 +105,11 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> component);
   void RemoveDestroyedComponents();
   bool Awoken() const { return awoken_; }
+  bool IsPrototype() const { return prototype_; }
+  // Called by Transform when the parent changes: re-derives the active-in-hierarchy flags.
+  void ParentChanged();
+  // Sets the own active flag while the object is being built, before anything is awake.
+  void InitActive(bool activeSelf);
 
  private:
   friend class Engine;
@@ -127,8 +134,12 @@ class GameObject : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  void RefreshActive();
+
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool awoken_ = false;
+  bool prototype_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -74,6 +74,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class Scene;
   void Touch() { ++version_; }
 
   GameObject* owner_;

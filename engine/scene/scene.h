@@ -41,6 +41,9 @@ class Scene {
   void Erase(GameObject& object);
   bool IsPrototype(const GameObject& object) const;
   void SetPersistent(bool p) { persistent_ = p; }
+  // Awake once its objects have been awoken; objects built before that get no activation hooks.
+  bool IsAwake() const { return awake_; }
+  void SetAwake() { awake_ = true; }
   void ClearPrototypes();
 
   // Slot for a subsystem's per-scene data (the physics world), owned by that subsystem.
@@ -51,6 +54,7 @@ class Scene {
   int buildIndex_;
   std::string path_;
   bool persistent_ = false;
+  bool awake_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> prototypes_;
 };

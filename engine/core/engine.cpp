@@ -1,0 +1,316 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  Log::SetEcho(options_.echoLog);
+  if (!options_.dataDir.empty() && options_.persistentSettings)
+    settings_ = std::make_unique<SettingsStore>(options_.dataDir);
+  else
+    settings_ = std::make_unique<SettingsStore>();
+  registry_ = std::make_unique<ComponentRegistry>();
+  routines_ = std::make_unique<RoutineScheduler>(clock_);
+  tweens_ = std::make_unique<TweenManager>();
+  scenes_ = std::make_unique<SceneManagerImpl>(*this);
+}
+
+Engine::~Engine() {
+  // Scenes go first: their components' OnDestroy may still reach the engine's services.
+  scenes_.reset();
+  tweens_.reset();
+  routines_.reset();
+  subsystems_.clear();
+  gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!gCurrent) throw std::logic_error("no engine is running");
+  return *gCurrent;
+}
+
+Engine* Engine::TryCurrent() { return gCurrent; }
+
+void Engine::LoadFirstScene(int buildIndex) {
+  record_.Clear();
+  scenes_->LoadNow(buildIndex);
+}
+
+void Engine::SetGuiDepth(int depth) {
+  guiDepth_ = depth;
+  if (current_) guiDepths_[current_->GetInstanceID()] = depth;
+}
+
+void Engine::Guard(Component& c, const char* hook, const std::function<void()>& fn) {
+  Component* outer = current_;
+  current_ = &c;
+  struct Restore {
+    Component*& slot;
+    Component* value;
+    ~Restore() { slot = value; }
+  } restore{current_, outer};
+  try {
+    fn();
+  } catch (const std::exception& ex) {
+    Log::Error(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): " + ex.what());
+  } catch (...) {
+    Log::Error(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): unknown error");
+  }
+}
+
+void Engine::AwakenComponent(Component& c) {
+  if (c.awoken_ || c.IsDestroying()) return;
+  c.awoken_ = true;
+  live_.push_back(&c);
+  pendingStart_.push_back(&c);
+  Guard(c, "Awake", [&] { c.Awake(); });
+  if (c.IsActiveAndEnabled() && !c.enabledNotified_) {
+    c.enabledNotified_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+}
+
+void Engine::Awaken(GameObject& root) {
+  if (!root.ActiveInHierarchy() || root.IsDestroying()) return;
+  if (!root.awoken_) {
+    root.awoken_ = true;
+    // Index loop: Awake may add components.
+    for (size_t i = 0; i < root.components_.size(); ++i) AwakenComponent(*root.components_[i]);
+  } else {
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+      Component& c = *root.components_[i];
+      if (!c.awoken_) {
+        AwakenComponent(c);
+      } else if (c.IsActiveAndEnabled() && !c.enabledNotified_) {
+        c.enabledNotified_ = true;
+        Guard(c, "OnEnable", [&] { c.OnEnable(); });
+      }
+    }
+  }
+  auto children = root.transform().Children();  // copy: hooks may re-parent
+  for (Transform* child : children) Awaken(child->gameObject());
+}
+
+void Engine::NotifyActivation(GameObject& object, bool nowActive) {
+  if (!object.awoken_ && (building_ > 0 || !object.scene().IsAwake())) return;  // still being built
+  if (nowActive) {
+    Awaken(object);
+    return;
+  }
+  for (auto& cp : object.components_) {
+    Component& c = *cp;
+    if (c.enabledNotified_) {
+      c.enabledNotified_ = false;
+      Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    routines_->StopAll(c);
+  }
+}
+
+void Engine::EnabledChanged(Component& c) {
+  if (!c.awoken_) return;
+  bool should = c.IsActiveAndEnabled();
+  if (should && !c.enabledNotified_) {
+    c.enabledNotified_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  } else if (!should && c.enabledNotified_) {
+    c.enabledNotified_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Engine::NotifyLayerChanged(GameObject& object) {
+  for (auto& s : subsystems_) s->OnLayerChanged(object);
+}
+
+void Engine::RequestDestroy(GameObject& object, double delayGameSeconds) {
+  if (delayGameSeconds > 0) {
+    delayedDestroy_.push_back({clock_.time + delayGameSeconds, object.GetInstanceID(), object.LifetimeToken(), &object});
+    return;
+  }
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.destroying_ = true;
+    for (auto& c : o.components_) c->destroying_ = true;
+    for (Transform* t : o.transform().Children()) mark(t->gameObject());
+  };
+  mark(object);
+  destroyObjects_.push_back(&object);
+}
+
+void Engine::RequestDestroy(Component& component) {
+  component.destroying_ = true;
+  destroyComponents_.push_back(&component);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  // Children first, so a parent's OnDestroy still sees a consistent world above it.
+  auto children = object.transform().Children();
+  for (Transform* t : children) DestroyNow(t->gameObject());
+  for (auto& cp : object.components_) {
+    Component& c = *cp;
+    c.destroying_ = true;
+    if (c.destroyed_) continue;
+    c.destroyed_ = true;
+    if (c.enabledNotified_) {
+      c.enabledNotified_ = false;
+      Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    routines_->StopAll(c);
+  }
+  object.destroying_ = true;
+  liveDirty_ = true;
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+  DestroyNow(object);
+  CompactLive();
+  object.scene().Erase(object);
+}
+
+void Engine::ProcessDestruction() {
+  // Delayed destruction whose time has come joins this frame's list.
+  for (auto& d : delayedDestroy_)
+    if (!d.token.expired() && clock_.time >= d.dueGameTime && !d.object->IsDestroying()) RequestDestroy(*d.object);
+  std::erase_if(delayedDestroy_, [&](const Delayed& d) { return d.token.expired() || clock_.time >= d.dueGameTime; });
+
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    // Components destroyed on their own (their object lives on).
+    std::vector<GameObject*> owners;
+    for (Component* c : components) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      routines_->StopAll(*c);
+      owners.push_back(&c->gameObject());
+      liveDirty_ = true;
+    }
+    CompactLive();
+    for (GameObject* o : owners) o->RemoveDestroyedComponents();
+
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (GameObject* o : objects) DestroyNow(*o);
+    CompactLive();
+    for (GameObject* o : objects) o->scene().Erase(*o);
+  }
+}
+
+void Engine::CompactLive() {
+  if (!liveDirty_) return;
+  auto gone = [](Component* c) { return c->IsDestroying(); };
+  std::erase_if(live_, gone);
+  std::erase_if(pendingStart_, gone);
+  liveDirty_ = false;
+}
+
+void Engine::RunStarts() {
+  if (pendingStart_.empty()) return;
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  std::vector<Component*> keep;
+  for (Component* c : pending) {
+    if (c->IsDestroying() || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      keep.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    Guard(*c, "Start", [&] { c->Start(); });
+  }
+  // Components awoken by a Start hook wait for the next pass.
+  keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_ = std::move(keep);
+}
+
+void Engine::ForEachLive(const char* hook, void (Component::*fn)()) {
+  size_t count = live_.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    Guard(*c, hook, [&] { (c->*fn)(); });
+  }
+}
+
+void Engine::RunFrame(double realDt) {
+  record_.Clear();
+  gui_.clear();
+  clock_.frameCount++;
+  record_.frame = clock_.frameCount;
+  clock_.unscaledDeltaTime = realDt;
+  clock_.deltaTime = realDt * clock_.timeScale;
+  clock_.realtimeSinceStartup += realDt;
+  clock_.time += clock_.deltaTime;
+
+  input_.BeginFrame();
+  RunStarts();
+
+  // Fixed steps from the accumulator of game time.
+  clock_.accumulator += clock_.deltaTime;
+  int steps = 0;
+  while (clock_.fixedDeltaTime > 0 && clock_.timeScale > 0 && clock_.accumulator >= clock_.fixedDeltaTime * (1 - 1e-9)) {
+    if (steps == clock_.maxStepsPerFrame) {
+      clock_.accumulator = 0;  // drop what a slow frame cannot catch up on
+      break;
+    }
+    double dt = clock_.fixedDeltaTime;
+    clock_.inFixedStep = true;
+    clock_.fixedTime += dt;
+    ForEachLive("FixedUpdate", &Component::FixedUpdate);
+    for (auto& s : subsystems_) s->FixedStep(dt);
+    clock_.inFixedStep = false;
+    clock_.accumulator -= dt;
+    if (clock_.accumulator < 0) clock_.accumulator = 0;
+    ++steps;
+    RunStarts();
+  }
+  if (clock_.fixedDeltaTime <= 0 || clock_.timeScale <= 0) clock_.accumulator = 0;
+
+  RunStarts();
+  ForEachLive("Update", &Component::Update);
+  routines_->RunFrame();
+  tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+  ForEachLive("LateUpdate", &Component::LateUpdate);
+  for (auto& s : subsystems_) s->LateFrame();
+  {
+    size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = live_[i];
+      if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+      auto it = guiDepths_.find(c->GetInstanceID());
+      guiDepth_ = it == guiDepths_.end() ? 0 : it->second;
+      Guard(*c, "OnGUI", [&] { c->OnGUI(); });
+    }
+  }
+  for (auto& s : subsystems_) s->Render();
+  routines_->RunEndOfFrame();
+  ProcessDestruction();
+  scenes_->ProcessPendingLoad();
+  for (auto& s : subsystems_) s->EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/core/object.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+Object::Object() : token_(std::make_shared<const Object*>(this)) {
+  Engine* e = Engine::TryCurrent();
+  id_ = e ? e->NextInstanceId() : 0;
+}
+
+Object::~Object() = default;
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// RoutineScheduler: the engine's resumable routines. A routine belongs to a component; it ends for
+// good when that component or its object is destroyed, or the object is deactivated.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Component;
+class Object;
+struct Clock;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+  ~RoutineScheduler();
+
+  // Runs the first step now; keeps the routine if it waits.
+  void Start(Component& owner, Routine routine);
+  void StopAll(const Component& owner);
+  // Resumes every routine whose wait has ended (not end-of-frame waits), once per frame.
+  void RunFrame();
+  void RunEndOfFrame();
+  size_t Count() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Routine::Handle handle;
+    Component* owner;
+    std::weak_ptr<const Object*> ownerToken;
+    WaitKind kind = WaitKind::NextFrame;
+    double deadline = 0;
+    std::int64_t frame = 0;  // frame in which it last ran: a routine runs at most once a frame
+  };
+  // Resumes one routine; false when it has finished (or failed) and is gone.
+  bool Step(Entry& e);
+  void Arm(Entry& e);
+  bool OwnerGone(const Entry& e) const;
+  void Run(bool endOfFrame);
+
+  const Clock& clock_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q.Normalized();
+  Touch();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Vector3 Transform::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::Rotation() const {
+  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+Vector3 Transform::LossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
+}
+
+void Transform::SetRotation(Quaternion q) {
+  q = q.Normalized();
+  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q;
+  Touch();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::SetForward(Vector3 v) { SetRotation(Quaternion::LookRotation(v, Vector3::Up())); }
+
+void Transform::SetUp(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), v)); }
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 scaled = Vector3::Scale(LossyScale(), local);
+  return Position() + Rotation() * scaled;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 local = Rotation().Inverse() * (world - Position());
+  Vector3 s = LossyScale();
+  auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
+  return {safe(local.x, s.x), safe(local.y, s.y), safe(local.z, s.z)};
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space space) {
+  Quaternion r = Quaternion::Euler(eulerDegrees);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * Rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angleDegrees, Space space) {
+  Quaternion r = Quaternion::AngleAxis(angleDegrees, axis);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * Rotation());
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+  Vector3 d = worldPoint - Position();
+  if (d.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+  Vector3 p = Position();
+  Quaternion r = Rotation();
+  Vector3 s = LossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(p);
+    SetRotation(r);
+    Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
+    auto safe = [](float v, float d) { return d == 0.0f ? v : v / d; };
+    localScale_ = {safe(s.x, ps.x), safe(s.y, ps.y), safe(s.z, ps.z)};
+  }
+  Touch();
+  owner_->ParentChanged();
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : t->children_)
+      if (c->gameObject().Name() == name) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+}  // namespace engine

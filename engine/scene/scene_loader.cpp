@@ -1,0 +1,320 @@
+#include "engine/scene/scene_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_error.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// One object tree being built from one file (a scene, or a template used in it).
+class Builder {
+ public:
+  Builder(Engine& engine, Scene& scene, std::string assetsDir)
+      : engine_(engine), scene_(scene), assetsDir_(std::move(assetsDir)) {}
+
+  void BuildScene(const json& doc, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    if (!doc.is_object()) ctx.Fail("", "expected a scene object {\"name\", \"objects\"}");
+    for (auto& [k, v] : doc.items())
+      if (k != "name" && k != "objects" && k != "comment") ctx.Fail("/" + k, "unknown key \"" + k + "\" in a scene");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.Fail("/objects", "expected an array of objects");
+    ctx.findObject = [this](const std::string& path) { return scene_.Find(path); };
+    Wire(ctx);
+    const json& objects = doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+      ctx.where = "/objects/" + std::to_string(i);
+      BuildObject(objects[i], nullptr, ctx, false);
+    }
+    RunDeferred(ctx);
+  }
+
+  GameObject& BuildTemplateFile(const std::string& file, bool prototype, const std::string& where, LoadContext& outer) {
+    if (stack_.count(file)) outer.Fail(where, "template cycle: \"" + file + "\" uses itself");
+    stack_.insert(file);
+    json doc = SceneLoader::ReadJsonFile(Path(file), file);
+    LoadContext ctx;
+    ctx.file = file;
+    auto root = std::make_shared<GameObject*>(nullptr);
+    ctx.findObject = [this, root](const std::string& path) -> GameObject* {
+      if (!path.empty() && path[0] == '/') return scene_.Find(path);
+      if (!*root) return nullptr;
+      if (path.empty() || path == ".") return *root;
+      std::string rel = path.rfind("./", 0) == 0 ? path.substr(2) : path;
+      Transform* t = (*root)->transform().Find(rel);
+      return t ? &t->gameObject() : nullptr;
+    };
+    Wire(ctx);
+    ctx.where = "";
+    *root = &BuildObject(doc, nullptr, ctx, prototype);
+    // The template's references resolve with the whole scene, after the outer file's objects exist.
+    for (auto& d : ctx.deferred) outer.Defer(std::move(d));
+    stack_.erase(file);
+    return **root;
+  }
+
+ private:
+  std::string Path(const std::string& relative) const { return (std::filesystem::path(assetsDir_) / relative).string(); }
+
+  void Wire(LoadContext& ctx) {
+    ctx.loadPrototype = [this, &ctx](const std::string& file, const std::string& where) -> GameObject& {
+      auto it = prototypes_.find(file);
+      if (it != prototypes_.end()) return *it->second;
+      GameObject& proto = BuildTemplateFile(file, true, where, ctx);
+      prototypes_[file] = &proto;
+      return proto;
+    };
+  }
+
+  void RunDeferred(LoadContext& ctx) {
+    // Resolvers may add more (a template loaded late); run until none is left.
+    for (size_t i = 0; i < ctx.deferred.size(); ++i) {
+      auto r = std::move(ctx.deferred[i]);
+      r();
+    }
+  }
+
+  GameObject& NewObject(const std::string& name, bool prototype) {
+    return prototype ? scene_.CreatePrototype(name) : scene_.CreateObject(name);
+  }
+
+  static void CheckKeys(const json& j, LoadContext& ctx, std::initializer_list<const char*> keys, const char* what) {
+    for (auto& [k, v] : j.items()) {
+      bool ok = false;
+      for (const char* key : keys) ok |= k == key;
+      if (!ok) ctx.Fail(ctx.where + "/" + k, std::string("unknown key \"") + k + "\" in " + what);
+    }
+  }
+
+  template <class T>
+  T Read(const json& j, const char* key, LoadContext& ctx) {
+    std::string w = ctx.where;
+    ctx.where += std::string("/") + key;
+    T v{};
+    FieldCodec<T>::Read(v, j[key], ctx);
+    ctx.where = w;
+    return v;
+  }
+
+  void ApplyObjectKeys(GameObject& o, const json& j, LoadContext& ctx) {
+    if (j.contains("name")) o.SetName(Read<std::string>(j, "name", ctx));
+    if (j.contains("tag")) o.SetTag(Read<std::string>(j, "tag", ctx));
+    if (j.contains("layer")) {
+      int layer = Read<int>(j, "layer", ctx);
+      if (layer < 0 || layer > 31) ctx.Fail(ctx.where + "/layer", "expected a layer 0..31, got " + std::to_string(layer));
+      o.SetLayer(layer);
+    }
+    if (j.contains("active")) o.InitActive(Read<bool>(j, "active", ctx));
+    if (j.contains("position")) o.transform().SetLocalPosition(Read<Vector3>(j, "position", ctx));
+    if (j.contains("rotation")) o.transform().SetLocalRotation(Read<Quaternion>(j, "rotation", ctx));
+    if (j.contains("scale")) o.transform().SetLocalScale(Read<Vector3>(j, "scale", ctx));
+  }
+
+  void AddComponents(GameObject& o, const json& list, LoadContext& ctx) {
+    std::string base = ctx.where;
+    if (!list.is_array()) ctx.Fail("expected an array of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+      ctx.where = base + "/" + std::to_string(i);
+      const json& cj = list[i];
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        ctx.Fail("expected a component {\"type\": \"Name\", fields...}");
+      std::string type = cj["type"].get<std::string>();
+      const ComponentTypeInfo* info = engine_.registry().Find(type);
+      if (!info || !info->create) ctx.Fail(ctx.where + "/type", "unknown component type \"" + type + "\"");
+      auto owned = info->create();
+      Component& c = *owned;
+      o.Attach(std::move(owned));
+      ReadFields(c, *info, cj, ctx);
+    }
+    ctx.where = base;
+  }
+
+  void ReadFields(Component& c, const ComponentTypeInfo& info, const json& cj, LoadContext& ctx) {
+    std::string base = ctx.where;
+    for (auto& [key, value] : cj.items()) {
+      if (key == "type" || key == "comment") continue;
+      ctx.where = base + "/" + key;
+      if (key == "enabled") {
+        if (!value.is_boolean()) ctx.Fail("expected a boolean, got " + codec::Describe(value));
+        c.SetEnabledSilently(value.get<bool>());
+        continue;
+      }
+      const FieldInfo* f = info.FindField(key);
+      if (!f) {
+        std::string known;
+        for (auto& fi : info.fields) known += (known.empty() ? "" : ", ") + fi.name;
+        ctx.Fail("\"" + info.name + "\" has no field \"" + key + "\"" + (known.empty() ? "" : " (it has: " + known + ")"));
+      }
+      f->read(c, value, ctx);
+    }
+    ctx.where = base;
+  }
+
+  GameObject& BuildObject(const json& j, GameObject* parent, LoadContext& ctx, bool prototype) {
+    if (!j.is_object()) ctx.Fail("expected an object, got " + codec::Describe(j));
+    GameObject* o = nullptr;
+    if (j.contains("template")) {
+      CheckKeys(j, ctx, {"template", "name", "layer", "tag", "active", "position", "rotation", "scale", "components",
+                         "children", "set", "comment"},
+                "a template instance");
+      if (!j["template"].is_string()) ctx.Fail(ctx.where + "/template", "expected a template file name");
+      o = &BuildTemplateFile(j["template"].get<std::string>(), prototype, ctx.where + "/template", ctx);
+    } else {
+      CheckKeys(j, ctx, {"name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children", "comment"},
+                "an object");
+      o = &NewObject("GameObject", prototype);
+    }
+    if (parent) {
+      o->transform().SetParent(&parent->transform(), false);
+    }
+    ApplyObjectKeys(*o, j, ctx);
+    if (parent) o->InitActive(o->ActiveSelf());
+    std::string base = ctx.where;
+    if (j.contains("components")) {
+      ctx.where = base + "/components";
+      AddComponents(*o, j["components"], ctx);
+    }
+    if (j.contains("children")) {
+      const json& children = j["children"];
+      if (!children.is_array()) ctx.Fail(base + "/children", "expected an array of objects");
+      for (size_t i = 0; i < children.size(); ++i) {
+        ctx.where = base + "/children/" + std::to_string(i);
+        BuildObject(children[i], o, ctx, prototype);
+      }
+    }
+    if (j.contains("set")) ApplySets(*o, j["set"], base + "/set", ctx);
+    ctx.where = base;
+    return *o;
+  }
+
+  void ApplySets(GameObject& root, const json& sets, const std::string& base, LoadContext& ctx) {
+    if (!sets.is_array()) ctx.Fail(base, "expected an array of {\"path\", \"type\", \"field\", \"value\"}");
+    for (size_t i = 0; i < sets.size(); ++i) {
+      ctx.where = base + "/" + std::to_string(i);
+      const json& s = sets[i];
+      CheckKeys(s, ctx, {"path", "type", "field", "value"}, "a field override");
+      for (const char* key : {"type", "field"})
+        if (!s.contains(key) || !s[key].is_string()) ctx.Fail(std::string("an override needs \"") + key + "\" as a string");
+      if (!s.contains("value")) ctx.Fail("an override needs \"value\"");
+      std::string path = s.contains("path") && s["path"].is_string() ? s["path"].get<std::string>() : ".";
+      GameObject* target = &root;
+      if (path != "." && !path.empty()) {
+        Transform* t = root.transform().Find(path);
+        if (!t) ctx.Fail(ctx.where + "/path", "no object \"" + path + "\" inside the template");
+        target = &t->gameObject();
+      }
+      std::string type = s["type"].get<std::string>();
+      const ComponentTypeInfo* info = engine_.registry().Find(type);
+      if (!info) ctx.Fail(ctx.where + "/type", "unknown component type \"" + type + "\"");
+      Object* found = info->findOn(*target);
+      auto* c = dynamic_cast<Component*>(found);
+      if (!c) ctx.Fail(ctx.where + "/type", "\"" + target->Path() + "\" has no component \"" + type + "\"");
+      const FieldInfo* f = info->FindField(s["field"].get<std::string>());
+      if (!f) ctx.Fail(ctx.where + "/field", "\"" + type + "\" has no field \"" + s["field"].get<std::string>() + "\"");
+      ctx.where += "/value";
+      f->read(*c, s["value"], ctx);
+    }
+  }
+
+  Engine& engine_;
+  Scene& scene_;
+  std::string assetsDir_;
+  std::set<std::string> stack_;
+  std::map<std::string, GameObject*> prototypes_;
+};
+
+}  // namespace
+
+SceneLoader::SceneLoader(Engine& engine, std::string assetsDir) : engine_(engine), assetsDir_(std::move(assetsDir)) {}
+
+json SceneLoader::ReadJsonFile(const std::string& path, const std::string& displayName) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneError(displayName, "", "cannot open the file (" + path + ")");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return json::parse(text, nullptr, true, true);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
+    throw SceneError(displayName + ": invalid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what);
+  }
+}
+
+void SceneLoader::Build(Scene& scene, const json& doc, const std::string& fileName) {
+  Builder b(engine_, scene, assetsDir_);
+  b.BuildScene(doc, fileName);
+}
+
+std::vector<std::string> SceneLoader::CheckAll(Engine& engine, const std::string& assetsDir) {
+  std::vector<std::string> errors;
+  std::vector<std::string> files;
+  try {
+    json build = ReadJsonFile((std::filesystem::path(assetsDir) / "build.json").string(), "build.json");
+    if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
+      throw SceneError("build.json", "/scenes", "expected an array of scene files");
+    for (size_t i = 0; i < build["scenes"].size(); ++i) {
+      if (!build["scenes"][i].is_string())
+        throw SceneError("build.json", "/scenes/" + std::to_string(i), "expected a scene file name");
+      files.push_back(build["scenes"][i].get<std::string>());
+    }
+  } catch (const SceneError& e) {
+    errors.push_back(e.what());
+    return errors;
+  }
+  for (const std::string& f : files) {
+    try {
+      Scene scene("check", -1, f);
+      json doc = ReadJsonFile((std::filesystem::path(assetsDir) / f).string(), f);
+      SceneLoader(engine, assetsDir).Build(scene, doc, f);
+    } catch (const SceneError& e) {
+      errors.push_back(e.what());
+    }
+  }
+  std::filesystem::path templates = std::filesystem::path(assetsDir) / "templates";
+  if (std::filesystem::is_directory(templates)) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(templates))
+      if (entry.path().extension() == ".json")
+        names.push_back(std::filesystem::relative(entry.path(), assetsDir).generic_string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& t : names) {
+      try {
+        Scene scene("check", -1, t);
+        json doc = {{"objects", json::array({{{"template", t}}})}};
+        SceneLoader(engine, assetsDir).Build(scene, doc, t);
+      } catch (const SceneError& e) {
+        errors.push_back(e.what());
+      }
+    }
+  }
+  return errors;
+}
+
+}  // namespace engine

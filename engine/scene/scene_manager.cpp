@@ -1,0 +1,134 @@
+#include "engine/scene/scene_manager.h"
+
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_error.h"
+#include "engine/scene/scene_loader.h"
+
+namespace engine {
+
+SceneManagerImpl::SceneManagerImpl(Engine& engine) : engine_(engine) {
+  active_ = std::make_unique<Scene>("Untitled", -1, "");
+  active_->SetAwake();
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, "");
+  persistent_->SetPersistent(true);
+  persistent_->SetAwake();
+}
+
+SceneManagerImpl::~SceneManagerImpl() {
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    if (!s) continue;
+    for (GameObject* root : s->RootObjects()) engine_.DestroyImmediate(*root);
+  }
+  active_.reset();
+  persistent_.reset();
+}
+
+void SceneManagerImpl::LoadBuildList(const std::string& assetsDir) {
+  std::string file = (std::filesystem::path(assetsDir) / "build.json").string();
+  nlohmann::json doc = SceneLoader::ReadJsonFile(file, "build.json");
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    throw SceneError("build.json", "/scenes", "expected an array of scene files");
+  std::vector<std::string> scenes;
+  for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+    if (!doc["scenes"][i].is_string())
+      throw SceneError("build.json", "/scenes/" + std::to_string(i), "expected a scene file name");
+    scenes.push_back(doc["scenes"][i].get<std::string>());
+  }
+  SetBuildList(std::move(scenes), assetsDir);
+}
+
+void SceneManagerImpl::SetBuildList(std::vector<std::string> scenePaths, std::string assetsDir) {
+  buildList_ = std::move(scenePaths);
+  assetsDir_ = std::move(assetsDir);
+}
+
+std::string SceneManagerImpl::AssetPath(const std::string& relative) const {
+  return (std::filesystem::path(assetsDir_) / relative).string();
+}
+
+bool SceneManagerImpl::RequestLoad(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) {
+    Log::Error("cannot load scene " + std::to_string(buildIndex) + ": the build list has " +
+               std::to_string(SceneCount()) + " scenes; the current scene goes on");
+    return false;
+  }
+  pending_ = buildIndex;
+  return true;
+}
+
+void SceneManagerImpl::ProcessPendingLoad() {
+  if (!pending_) return;
+  int index = *pending_;
+  pending_.reset();
+  try {
+    LoadNow(index);
+  } catch (const SceneError& e) {
+    Log::Error(std::string("cannot load scene: ") + e.what());
+  }
+}
+
+void SceneManagerImpl::LoadNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount())
+    throw SceneError("build.json", "/scenes", "no scene at index " + std::to_string(buildIndex));
+  const std::string& file = buildList_[static_cast<size_t>(buildIndex)];
+  nlohmann::json doc = SceneLoader::ReadJsonFile(AssetPath(file), file);
+  LoadJson(doc, file, buildIndex);
+}
+
+void SceneManagerImpl::LoadFile(const std::string& path, int buildIndex) {
+  nlohmann::json doc = SceneLoader::ReadJsonFile(path, path);
+  LoadJson(doc, path, buildIndex);
+}
+
+void SceneManagerImpl::LoadJson(const nlohmann::json& doc, const std::string& fileName, int buildIndex) {
+  std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string()
+                         ? doc["name"].get<std::string>()
+                         : std::filesystem::path(fileName).stem().string();
+  auto next = std::make_unique<Scene>(name, buildIndex, fileName);
+  SceneLoader(engine_, assetsDir_).Build(*next, doc, fileName);
+  Replace(std::move(next));
+  engine_.frameRecord().loads.push_back(buildIndex);
+}
+
+void SceneManagerImpl::Replace(std::unique_ptr<Scene> next) {
+  std::unique_ptr<Scene> old = std::move(active_);
+  for (GameObject* root : old->RootObjects()) engine_.DestroyImmediate(*root);
+  for (auto& s : engine_.subsystems()) s->OnSceneUnloaded(*old);
+  old.reset();
+  active_ = std::move(next);
+  for (auto& s : engine_.subsystems()) s->OnSceneCreated(*active_);
+  active_->SetAwake();
+  for (GameObject* root : active_->RootObjects()) engine_.Awaken(*root);
+}
+
+void SceneManagerImpl::MakePersistent(GameObject& object) {
+  if (&object.scene() == persistent_.get() || object.IsDestroying()) return;
+  if (object.transform().Parent()) object.transform().SetParent(nullptr, true);
+  Scene& from = object.scene();
+  std::vector<GameObject*> subtree;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    subtree.push_back(&o);
+    for (Transform* c : o.transform().Children()) collect(c->gameObject());
+  };
+  collect(object);
+  for (GameObject* o : subtree) {
+    auto owned = from.Release(*o);
+    if (owned) persistent_->Adopt(std::move(owned));
+  }
+  for (auto& s : engine_.subsystems()) s->OnObjectMoved(object, from, *persistent_);
+}
+
+std::vector<Scene*> SceneManagerImpl::Loaded() { return {active_.get(), persistent_.get()}; }
+
+namespace SceneManager {
+int ActiveSceneBuildIndex() { return Engine::Current().scenes().Active().BuildIndex(); }
+int SceneCountInBuildSettings() { return Engine::Current().scenes().SceneCount(); }
+void LoadScene(int buildIndex) { Engine::Current().scenes().RequestLoad(buildIndex); }
+}  // namespace SceneManager
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/settings/settings_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+SettingsStore::SettingsStore(std::string dataDir) : path_((fs::path(dataDir) / "settings.json").string()) { Load(); }
+
+std::string SettingsStore::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "heelwalker").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "heelwalker").string();
+  return (fs::current_path() / ".heelwalker").string();
+}
+
+void SettingsStore::Load() {
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) return;
+  std::ifstream in(path_, std::ios::binary);
+  std::stringstream ss;
+  if (in) ss << in.rdbuf();
+  std::string problem;
+  if (!in) {
+    problem = "cannot be read";
+  } else {
+    try {
+      auto doc = nlohmann::json::parse(ss.str());
+      if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+      std::map<std::string, int, std::less<>> values;
+      for (auto& [k, v] : doc.items()) {
+        if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX)
+          throw std::runtime_error("\"" + k + "\" is not a 32-bit integer");
+        values[k] = v.get<int>();
+      }
+      values_ = std::move(values);
+      return;
+    } catch (const std::exception& e) {
+      problem = std::string("cannot be parsed (") + e.what() + ")";
+    }
+  }
+  badFile_ = true;
+  Log::Warning("settings file " + path_ + " " + problem + ": using defaults; it is kept as " + path_ + ".bad at the next save");
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  values_[std::string(key)] = value;
+  Save();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  Save();
+}
+
+void SettingsStore::Save() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::path file(path_);
+  fs::create_directories(file.parent_path(), ec);
+  if (badFile_) {
+    fs::rename(file, fs::path(path_ + ".bad"), ec);
+    badFile_ = false;
+  }
+  nlohmann::json doc = nlohmann::json::object();
+  for (auto& [k, v] : values_) doc[k] = v;
+  std::string text = doc.dump(2) + "\n";
+  // Write a temporary file in the same folder, flush it to disk, then rename over the old file:
+  // a crash at any point leaves the old or the new file, never a partial one.
+  std::string tmp = path_ + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Warning("cannot write settings to " + tmp + ": " + std::strerror(errno));
+    return;
+  }
+  const char* p = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    Log::Warning("cannot save settings to " + path_ + ": " + std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return;
+  }
+  // Make the rename itself durable.
+  int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+namespace Settings {
+int GetInt(std::string_view key, int defaultValue) { return Engine::Current().settings().GetInt(key, defaultValue); }
+void SetInt(std::string_view key, int value) { Engine::Current().settings().SetInt(key, value); }
+bool HasKey(std::string_view key) { return Engine::Current().settings().HasKey(key); }
+}  // namespace Settings
+
+}  // namespace engine
