@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/support/test_engine.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+struct Recorder : Component {
+  std::string tag;
+  void Log(const std::string& what) {
+    if (gCalls) gCalls->push_back(gameObject().Name() + "." + what);
+  }
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+};
+
+struct Thrower : Component {
+  Ref<GameObject> missing;
+  void Update() override { missing->SetActive(false); }
+};
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls = &calls;
+    e->registry().Add<Recorder>("Recorder");
+    e->registry().Add<Thrower>("Thrower");
+  }
+  void TearDown() override { gCalls = nullptr; }
+  std::vector<std::string> calls;
+  hwtest::TestEngine e;
+};
+
+TEST_F(Lifecycle, SceneLoadWakesEveryObjectBeforeAnyStart) {
+  e.LoadSceneText(R"({"objects": [
+      {"name": "A", "components": [{"type": "Recorder"}]},
+      {"name": "B", "components": [{"type": "Recorder"}], "children": [
+        {"name": "C", "components": [{"type": "Recorder"}]}]}]})");
+  e.Frames(1);
+  std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable",
+                                       "A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndReferencesGoAbsent) {
+  GameObject& parent = GameObject::Create("P");
+  GameObject& child = GameObject::Create("Ch");
+  child.transform().SetParent(&parent.transform());
+  auto& rec = child.AddComponent<Recorder>();
+  Ref<Recorder> ref(rec);
+  Ref<GameObject> childRef(child);
+  Destroy(&parent);
+  Destroy(&parent);  // twice is harmless
+  EXPECT_TRUE(ref.IsAlive()) << "still there until the frame ends";
+  e.Frames(1);
+  EXPECT_FALSE(ref.IsAlive());
+  EXPECT_FALSE(childRef.IsAlive());
+  EXPECT_THROW(ref->Update(), MissingReferenceError);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Ch.OnDestroy"), 1);
+  Destroy(static_cast<GameObject*>(nullptr));
+  Destroy(childRef.Get());  // absent: nothing happens
+}
+
+TEST_F(Lifecycle, AThrowingHookIsLoggedOnceAndTheFrameGoesOn) {
+  hwtest::LogCapture log;
+  GameObject& bad = GameObject::Create("Bad");
+  bad.AddComponent<Thrower>();
+  GameObject& good = GameObject::Create("Good");
+  good.AddComponent<Recorder>();
+  e.Frames(1);
+  EXPECT_EQ(log.Count("Bad (Thrower.Update)"), 1) << ::testing::PrintToString(log.lines);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Good.Update"), calls.end());
+}
+
+TEST_F(Lifecycle, DeactivationRunsOnDisableAndStopsUpdates) {
+  GameObject& o = GameObject::Create("O");
+  o.AddComponent<Recorder>();
+  e.Frames(1);
+  calls.clear();
+  o.SetActive(false);
+  e.Frames(2);
+  o.SetActive(true);
+  e.Frames(1);
+  std::vector<std::string> expected = {"O.OnDisable", "O.OnEnable", "O.Update"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeWhenFirstActivated) {
+  e.LoadSceneText(R"({"objects": [{"name": "Off", "active": false, "components": [{"type": "Recorder"}]}]})");
+  e.Frames(1);
+  EXPECT_TRUE(calls.empty());
+  GameObject* off = e->scenes().Active().Find("Off");
+  ASSERT_NE(off, nullptr);
+  off->SetActive(true);
+  e.Frames(1);
+  std::vector<std::string> expected = {"Off.Awake", "Off.OnEnable", "Off.Start", "Off.Update"};
+  EXPECT_EQ(calls, expected);
+}
+
+struct StepCounter : Component {
+  int steps = 0, frames = 0;
+  void FixedUpdate() override { ++steps; }
+  void Update() override { ++frames; }
+};
+
+TEST_F(Lifecycle, FixedStepsFollowGameTime) {
+  auto& c = GameObject::Create("S").AddComponent<StepCounter>();
+  struct Case {
+    double scale, step;
+    int expected;
+  };
+  // One real second at 60 frames a second.
+  for (Case k : {Case{1, 0.01, 100}, Case{0.5, 0.005, 100}, Case{0, 0, 0}, Case{0, 0.01, 0}, Case{1, 0, 0}}) {
+    Time::SetTimeScale(static_cast<float>(k.scale));
+    Time::SetFixedDeltaTime(static_cast<float>(k.step));
+    c.steps = 0;
+    e.Frames(60);
+    EXPECT_NEAR(c.steps, k.expected, 1) << "scale " << k.scale << " step " << k.step;
+  }
+  // A very slow frame runs at most the cap of steps.
+  Time::SetTimeScale(1);
+  Time::SetFixedDeltaTime(0.01f);
+  c.steps = 0;
+  e.Frames(1, 5.0);
+  EXPECT_EQ(c.steps, e->clock().maxStepsPerFrame);
+}
+
+}  // namespace
