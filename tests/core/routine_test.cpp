@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/time.h"
+#include "tests/support/test_engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Waiter : Component {
+  std::vector<std::string> marks;
+  Routine GameWait(double s) {
+    marks.push_back("begin");
+    co_await WaitForSeconds(s);
+    marks.push_back("game@" + std::to_string(Time::RealtimeSinceStartup()));
+  }
+  Routine RealWait(double s) {
+    co_await WaitForSecondsRealtime(s);
+    marks.push_back("real");
+  }
+  Routine Forever() {
+    for (;;) {
+      marks.push_back("tick");
+      co_await NextFrame();
+    }
+  }
+  Routine Failing() {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+  }
+  Routine EndOfFrame() {
+    co_await WaitForEndOfFrame();
+    marks.push_back("end");
+  }
+};
+
+TEST(Routines, FirstStepRunsInsideTheStartCall) {
+  hwtest::TestEngine e;
+  auto& w = GameObject::Create().AddComponent<Waiter>();
+  w.StartCoroutine(w.GameWait(0.5));
+  ASSERT_EQ(w.marks.size(), 1u);
+  EXPECT_EQ(w.marks[0], "begin");
+}
+
+TEST(Routines, GameWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
+  hwtest::TestEngine e;
+  auto& w = GameObject::Create().AddComponent<Waiter>();
+  Time::SetTimeScale(0.1f);
+  w.StartCoroutine(w.GameWait(0.5));
+  w.StartCoroutine(w.RealWait(1.0));
+  e.Seconds(1.1);
+  EXPECT_EQ(w.marks.size(), 2u) << "the real wait is over, the game wait is not";
+  EXPECT_EQ(w.marks.back(), "real");
+  Time::SetTimeScale(0);
+  e.Seconds(10);
+  EXPECT_EQ(w.marks.size(), 2u) << "game time stands still at scale 0";
+  Time::SetTimeScale(1);
+  e.Seconds(0.5);
+  EXPECT_EQ(w.marks.size(), 3u);
+}
+
+TEST(Routines, EndWithTheirObjectAndWhenItIsDeactivated) {
+  hwtest::TestEngine e;
+  GameObject& a = GameObject::Create("A");
+  auto& wa = a.AddComponent<Waiter>();
+  wa.StartCoroutine(wa.Forever());
+  e.Frames(3);
+  EXPECT_EQ(wa.marks.size(), 4u) << "one step at the start and one a frame";
+  a.SetActive(false);
+  e.Frames(3);
+  a.SetActive(true);
+  e.Frames(3);
+  EXPECT_EQ(wa.marks.size(), 4u) << "a deactivated object's routines stop for good";
+
+  GameObject& b = GameObject::Create("B");
+  auto& wb = b.AddComponent<Waiter>();
+  wb.StartCoroutine(wb.Forever());
+  Destroy(&b);
+  e.Frames(3);
+  EXPECT_EQ(e->routines().Count(), 0u);
+}
+
+TEST(Routines, AFailingRoutineEndsAloneAndIsLogged) {
+  hwtest::TestEngine e;
+  hwtest::LogCapture log;
+  auto& w = GameObject::Create("W").AddComponent<Waiter>();
+  w.StartCoroutine(w.Failing());
+  w.StartCoroutine(w.Forever());
+  w.StartCoroutine(w.EndOfFrame());
+  e.Frames(3);
+  EXPECT_EQ(log.Count("boom"), 1);
+  EXPECT_EQ(std::count(w.marks.begin(), w.marks.end(), "tick"), 4);
+  EXPECT_EQ(std::count(w.marks.begin(), w.marks.end(), "end"), 1);
+}
+
+}  // namespace
