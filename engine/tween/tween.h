@@ -1,0 +1,42 @@
+// Tween: the running engine's tweens, as components start them.
+//
+//   _fade = engine::Tween::To([this] { return image.color.a; }, [this](float a) { image.color.a = a; },
+//                             0.0f, 0.5f).SetUpdate(true).OnComplete([this] { Hide(); });
+//   _fade.Kill();  // stops where it is
+//
+// Tweens of a transform are bound to its scene object and die quietly with it; bind others with
+// SetTarget when their getter or setter reach into an object that may go away.
+#pragma once
+
+#include <functional>
+
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "engine/tween/tweener.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+
+namespace Tween {
+
+Tweener To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+Tweener To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
+Tweener To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
+Tweener To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+Tweener To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end, float duration);
+
+// World position, local position, world rotation (the shorter arc), local rotation, local scale.
+Tweener Move(Transform& transform, Vector3 end, float duration);
+Tweener LocalMove(Transform& transform, Vector3 end, float duration);
+Tweener Rotate(Transform& transform, Quaternion end, float duration);
+Tweener LocalRotate(Transform& transform, Quaternion end, float duration);
+Tweener Scale(Transform& transform, Vector3 end, float duration);
+
+// Stops every tween bound to target (complete as in Tweener::Kill); returns how many.
+int KillTweensOf(const Object& target, bool complete = false);
+
+}  // namespace Tween
+}  // namespace engine
