@@ -50,7 +50,7 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return gCurrent; }
 
 void Engine::LoadFirstScene(int buildIndex) {
-  record_.Clear();
+  // Recorded as frame 0, with whatever was logged while setting up.
   scenes_->LoadNow(buildIndex);
 }
 

@@ -1,0 +1,130 @@
+#include "app/lib/app_options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace app {
+
+namespace {
+
+double ParseDouble(const std::string& opt, const std::string& v, double min) {
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min)
+    throw UsageError(opt + " expects a number of at least " + std::to_string(min) + ", got \"" + v + "\"");
+  return d;
+}
+
+long long ParseInt(const std::string& opt, const std::string& v, long long min, long long max) {
+  char* end = nullptr;
+  long long n = std::strtoll(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < min || n > max)
+    throw UsageError(opt + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     ", got \"" + v + "\"");
+  return n;
+}
+
+}  // namespace
+
+std::string DefaultAssetsDir() {
+  if (const char* env = std::getenv("HEELWALKER_ASSETS"); env && *env) return env;
+#ifdef HW_ASSETS_DIR
+  return HW_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+std::string UsageText() {
+  return R"(usage: heelwalker [options]
+  (no options)              play in a window, from the launch scene
+  --window WxH              window size (default 720x1280, portrait like a phone)
+  --fullscreen              fill the screen
+  --headless                run without a window, as fast as the machine allows
+  --seconds S               headless: stop after S seconds of real (simulated) time (default 10)
+  --frame-dt DT             headless: length of one frame in seconds (default 0.016667)
+  --input FILE              headless: input timeline ("<seconds> down|up <key>", "<seconds> move <x> <y>")
+  --trace FILE              headless: write one JSON line per frame
+  --scene INDEX             start at this build index instead of the launch scene
+  --seed N                  seed of the game's random numbers (default 1)
+  --data-dir DIR            folder of the saved settings
+  --assets DIR              folder holding build.json and the scenes
+  --screenshot FILE         write a PNG of the frame at --at SECONDS
+  --at SECONDS              when to take the screenshot (real time, default 0)
+  --check-scenes            validate every scene and template, then exit
+  --help                    this text
+)";
+}
+
+AppOptions ParseOptions(const std::vector<std::string>& args) {
+  AppOptions o;
+  bool headless = false, check = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string opt = args[i], value;
+    bool inlineValue = false;
+    if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = opt.substr(eq + 1);
+      opt = opt.substr(0, eq);
+      inlineValue = true;
+    }
+    auto next = [&]() -> std::string {
+      if (inlineValue) return value;
+      if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
+      return args[++i];
+    };
+    auto flag = [&] {
+      if (inlineValue) throw UsageError(opt + " takes no value");
+    };
+    if (opt == "--headless") {
+      flag();
+      headless = true;
+    } else if (opt == "--check-scenes") {
+      flag();
+      check = true;
+    } else if (opt == "--help" || opt == "-h") {
+      o.mode = AppOptions::Mode::Help;
+      return o;
+    } else if (opt == "--fullscreen") {
+      flag();
+      o.fullscreen = true;
+    } else if (opt == "--seconds") {
+      o.seconds = ParseDouble(opt, next(), 0);
+    } else if (opt == "--frame-dt") {
+      o.frameDt = ParseDouble(opt, next(), 1e-4);
+      if (o.frameDt > 1) throw UsageError("--frame-dt expects at most 1 second");
+    } else if (opt == "--input") {
+      o.inputFile = next();
+    } else if (opt == "--trace") {
+      o.traceFile = next();
+    } else if (opt == "--scene") {
+      o.sceneIndex = static_cast<int>(ParseInt(opt, next(), 0, 100000));
+    } else if (opt == "--seed") {
+      o.seed = static_cast<std::uint64_t>(ParseInt(opt, next(), 0, INT64_MAX));
+    } else if (opt == "--data-dir") {
+      o.dataDir = next();
+    } else if (opt == "--assets") {
+      o.assetsDir = next();
+    } else if (opt == "--screenshot") {
+      o.screenshotFile = next();
+    } else if (opt == "--at") {
+      o.screenshotAt = ParseDouble(opt, next(), 0);
+    } else if (opt == "--window") {
+      std::string v = next();
+      auto x = v.find('x');
+      if (x == std::string::npos) throw UsageError("--window expects WIDTHxHEIGHT, got \"" + v + "\"");
+      o.width = static_cast<int>(ParseInt(opt, v.substr(0, x), 64, 16384));
+      o.height = static_cast<int>(ParseInt(opt, v.substr(x + 1), 64, 16384));
+    } else {
+      throw UsageError("unknown option \"" + args[i] + "\"");
+    }
+  }
+  if (headless && check) throw UsageError("--headless and --check-scenes do not go together");
+  o.mode = check ? AppOptions::Mode::CheckScenes : headless ? AppOptions::Mode::Headless : AppOptions::Mode::Window;
+  if (o.mode != AppOptions::Mode::Headless && (!o.inputFile.empty() || !o.traceFile.empty()))
+    throw UsageError("--input and --trace need --headless");
+  if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
+  return o;
+}
+
+}  // namespace app

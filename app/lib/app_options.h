@@ -1,0 +1,45 @@
+// The command line of heelwalker: what to run and how.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct AppOptions {
+  enum class Mode { Window, Headless, CheckScenes, Help };
+  Mode mode = Mode::Window;
+
+  // Both modes.
+  std::string assetsDir;            // folder with build.json; default: the game's own assets
+  std::string dataDir;              // settings folder; default: $XDG_DATA_HOME/heelwalker or ~/.local/share/heelwalker
+  std::optional<int> sceneIndex;    // start here instead of the launch scene
+  std::uint64_t seed = 1;
+  std::string screenshotFile;       // --screenshot FILE
+  double screenshotAt = 0;          // --at SECONDS (real time)
+
+  // Headless.
+  double seconds = 10;
+  double frameDt = 1.0 / 60.0;
+  std::string inputFile;
+  std::string traceFile;
+
+  // Window.
+  int width = 720, height = 1280;
+  bool fullscreen = false;
+};
+
+// Throws UsageError for unknown or malformed options.
+AppOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+// The assets folder the game uses when --assets is not given.
+std::string DefaultAssetsDir();
+
+}  // namespace app

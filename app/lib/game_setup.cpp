@@ -1,0 +1,24 @@
+#include "app/lib/game_setup.h"
+
+#include "engine/scene/scene_manager.h"
+#include "engine/settings/settings_store.h"
+#include "game/component_catalogue.h"
+
+namespace app {
+
+engine::EngineOptions EngineOptionsFrom(const AppOptions& options) {
+  engine::EngineOptions e;
+  e.assetsDir = options.assetsDir;
+  e.dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : options.dataDir;
+  e.seed = options.seed;
+  return e;
+}
+
+std::unique_ptr<engine::Engine> CreateGameEngine(const AppOptions& options) {
+  auto engine = std::make_unique<engine::Engine>(EngineOptionsFrom(options));
+  RegisterAllComponents(engine->registry());
+  engine->scenes().LoadBuildList(options.assetsDir);
+  return engine;
+}
+
+}  // namespace app

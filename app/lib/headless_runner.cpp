@@ -1,0 +1,50 @@
+#include "app/lib/headless_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/lib/game_setup.h"
+#include "app/lib/trace_writer.h"
+#include "engine/core/log.h"
+#include "engine/input/input_timeline.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_error.h"
+#include "engine/scene/scene_manager.h"
+
+namespace app {
+
+int RunHeadless(const AppOptions& options) {
+  std::unique_ptr<engine::Engine> engine;
+  engine::InputTimeline timeline;
+  std::unique_ptr<TraceWriter> trace;
+  try {
+    if (!options.inputFile.empty()) timeline = engine::InputTimeline::Load(options.inputFile);
+    if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
+    engine = CreateGameEngine(options);
+    int first = options.sceneIndex.value_or(0);
+    if (first >= engine->scenes().SceneCount()) {
+      std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
+      return 2;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from scene %d, no window", options.seconds,
+                  options.frameDt, first);
+    engine::Log::Info(line);
+    engine->LoadFirstScene(first);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "heelwalker: %s\n", e.what());
+    return 1;
+  }
+  if (trace) trace->WriteFrame(*engine);
+
+  long frames = std::lround(options.seconds / options.frameDt);
+  for (long i = 0; i < frames; ++i) {
+    timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
+    engine->RunFrame(options.frameDt);
+    if (trace) trace->WriteFrame(*engine);
+  }
+  return 0;
+}
+
+}  // namespace app

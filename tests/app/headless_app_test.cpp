@@ -1,0 +1,103 @@
+// Runs the real heelwalker executable the way users and CI do.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/test_engine.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string output;  // stdout and stderr
+};
+
+Outcome Heelwalker(const std::string& args) {
+  std::string cmd = std::string(HW_GAME_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class HeadlessApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets.Write("build.json", R"({"scenes": ["scenes/launch.json", "scenes/level.json"]})");
+    assets.Write("scenes/launch.json", R"({"name": "Launch", "objects": [{"name": "Logo"}]})");
+    assets.Write("scenes/level.json", R"({"name": "Level", "objects": [{"name": "Ground"}]})");
+  }
+  std::string Common() { return "--headless --assets " + assets.path() + " --data-dir " + data.path(); }
+  hwtest::TempDir assets, data, out;
+};
+
+TEST_F(HeadlessApp, TheSameArgumentsGiveTheSameTraceByteForByte) {
+  out.Write("input.txt", "0.1 down space\n0.2 up space\n0.3 move 100 200\n");
+  std::string args = Common() + " --seconds 1 --input " + out.path() + "/input.txt --trace ";
+  Outcome a = Heelwalker(args + out.path() + "/a.jsonl");
+  Outcome b = Heelwalker(args + out.path() + "/b.jsonl");
+  ASSERT_EQ(a.code, 0) << a.output;
+  ASSERT_EQ(b.code, 0) << b.output;
+  std::string ta = out.Read("a.jsonl"), tb = out.Read("b.jsonl");
+  EXPECT_EQ(ta, tb);
+  std::istringstream lines(ta);
+  std::string first, line, lastLine;
+  std::getline(lines, first);
+  int count = 1;
+  while (std::getline(lines, line)) {
+    ++count;
+    lastLine = line;
+  }
+  EXPECT_EQ(count, 61) << "frame 0 (the first load) and 60 frames";
+  auto j = nlohmann::json::parse(first);
+  for (const char* key : {"frame", "time", "timeScale", "fixedStep", "scene", "log", "loads", "events"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["loads"], nlohmann::json::array({0}));
+  EXPECT_NE(j["log"].dump().find("headless run"), std::string::npos) << "the run says what it does";
+  auto last = nlohmann::json::parse(lastLine);
+  EXPECT_NEAR(last["time"].get<double>(), 1.0, 1e-9);
+}
+
+TEST_F(HeadlessApp, BadInputIsAUsageErrorOrAClearFailure) {
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  };
+  out.Write("bad.txt", "0.1 down space\n0.2 hop space\n");
+  const Case cases[] = {
+      {"--bogus", 2, "unknown option \"--bogus\""},
+      {"--headless --seconds minus", 2, "--seconds expects a number"},
+      {"--headless --frame-dt", 2, "--frame-dt needs a value"},
+      {"--trace x.jsonl", 2, "--input and --trace need --headless"},
+      {Common() + " --input " + out.path() + "/bad.txt", 1, "bad.txt:2: expected \"down\", \"up\" or \"move\""},
+      {Common() + " --scene 7", 2, "--scene 7: the build list has 2 scenes"},
+      {"--headless --assets " + out.path() + "/nowhere", 1, "build.json"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Heelwalker(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  EXPECT_EQ(Heelwalker("--help").code, 0);
+}
+
+TEST_F(HeadlessApp, SceneCheckerNamesEveryProblem) {
+  EXPECT_EQ(Heelwalker("--check-scenes --assets " + assets.path()).code, 0);
+  assets.Write("scenes/level.json", R"({"objects": [{"name": "Ground", "components": [{"type": "NoSuchThing"}]}]})");
+  Outcome r = Heelwalker("--check-scenes --assets " + assets.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("scenes/level.json: at /objects/0/components/0/type: unknown component type \"NoSuchThing\""),
+            std::string::npos)
+      << r.output;
+}
+
+}  // namespace
