@@ -1,7 +1,10 @@
 #include "engine/spline/register_components.h"
 
+#include "engine/ragdoll/animator.h"
+#include "engine/ragdoll/animator_codec.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/spline.h"
+#include "engine/spline/spline_point_codec.h"
 #include "engine/spline/spline_positioner.h"
 
 namespace engine {
@@ -9,6 +12,7 @@ namespace engine {
 void RegisterExtrasComponents(ComponentRegistry& registry) {
   registry.Add<Spline>("Spline");
   registry.Add<SplinePositioner>("SplinePositioner");
+  registry.Add<Animator>("Animator");
 }
 
 }  // namespace engine
