@@ -59,21 +59,15 @@ void Engine::SetGuiDepth(int depth) {
   if (current_) guiDepths_[current_->GetInstanceID()] = depth;
 }
 
-void Engine::Guard(Component& c, const char* hook, const std::function<void()>& fn) {
-  Component* outer = current_;
-  current_ = &c;
-  struct Restore {
-    Component*& slot;
-    Component* value;
-    ~Restore() { slot = value; }
-  } restore{current_, outer};
+void Engine::LogHookFailure(Component& c, const char* hook, std::exception_ptr error) {
+  std::string what = "unknown error";
   try {
-    fn();
+    std::rethrow_exception(error);
   } catch (const std::exception& ex) {
-    Log::Error(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): " + ex.what());
+    what = ex.what();
   } catch (...) {
-    Log::Error(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): unknown error");
   }
+  Log::Error(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): " + what);
 }
 
 void Engine::AwakenComponent(Component& c) {

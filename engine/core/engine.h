@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,7 +108,18 @@ class Engine {
   void NotifyLayerChanged(GameObject& object);
   // Calls a hook on a component; an exception is logged with object, component and hook, and
   // the frame goes on.
-  void Guard(Component& c, const char* hook, const std::function<void()>& fn);
+  template <class F>
+  void Guard(Component& c, const char* hook, F&& fn) {
+    Component* outer = current_;
+    current_ = &c;
+    try {
+      fn();
+    } catch (...) {
+      LogHookFailure(c, hook, std::current_exception());
+    }
+    current_ = outer;
+  }
+  void LogHookFailure(Component& c, const char* hook, std::exception_ptr error);
   void NotifyActivation(GameObject& object, bool nowActive);
   void RequestDestroy(GameObject& object, double delayGameSeconds = 0);
   void RequestDestroy(Component& component);

@@ -26,7 +26,7 @@ struct FrameRecord {
     log.clear();
     loads.clear();
     events.clear();
-    extras = nlohmann::json::object();
+    extras.clear();  // stays an object and keeps its storage: no allocation per frame
   }
 };
 

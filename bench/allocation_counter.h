@@ -1,0 +1,25 @@
+// Counts heap allocations in a benchmark program (include it in exactly one source file).
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace hwbench {
+inline std::atomic<long long> gAllocations{0};
+}
+
+namespace hwbench {
+inline void* CountedAlloc(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace hwbench
+
+void* operator new(std::size_t n) { return hwbench::CountedAlloc(n); }
+void* operator new[](std::size_t n) { return hwbench::CountedAlloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
