@@ -1,7 +1,8 @@
 #include "game/component_catalogue.h"
 
 #include "engine/scene/component_registry.h"
+#include "engine/spline/register_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
-  (void)registry;
+  engine::RegisterExtrasComponents(registry);
 }
