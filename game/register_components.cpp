@@ -1,0 +1,16 @@
+#include "game/register_components.h"
+
+#include "engine/scene/component_registry.h"
+#include "game/fps.h"
+#include "game/frame_rate.h"
+#include "game/last_scene_saver.h"
+#include "game/load_saved_scene.h"
+#include "game/tarnix.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  registry.Add<LoadSavedScene>("LoadSavedScene");
+  registry.Add<LastSceneSaver>("LastSceneSaver");
+  registry.Add<tarnix>("tarnix");
+  registry.Add<FrameRate>("FrameRate");
+  registry.Add<Fps>("Fps");
+}

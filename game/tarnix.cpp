@@ -1,0 +1,5 @@
+#include "game/tarnix.h"
+
+#include "engine/sdk/publisher_sdk.h"
+
+void tarnix::Start() { engine::PublisherSdk::Setup(); }

@@ -1,0 +1,15 @@
+#include "rilv_utils/register_components.h"
+
+#include "engine/scene/component_registry.h"
+#include "rilv_utils/level_manager.h"
+#include "rilv_utils/target_fps.h"
+#include "rilv_utils/tfps.h"
+#include "rilv_utils/time_manager.h"
+
+void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
+  using namespace Rilv::Utils;
+  registry.Add<TimeManager>("TimeManager");
+  registry.Add<LevelManager>("LevelManager");
+  registry.Add<TargetFPS>("TargetFPS");
+  registry.Add<TFPS>("TFPS");
+}
