@@ -34,7 +34,7 @@ class SceneEventBase {
     name_ = std::move(name);
   }
   const std::string& Name() const { return name_; }
-  void AddPersistentListener(ListenerSpec spec) { listeners_.push_back(std::move(spec)); }
+  void AddPersistentListener(ListenerSpec listener) { listeners_.push_back(std::move(listener)); }
   const std::vector<ListenerSpec>& PersistentListeners() const { return listeners_; }
   void ClearPersistentListeners() { listeners_.clear(); }
   int ListenerCount() const { return static_cast<int>(listeners_.size() + runtime_.size()); }

@@ -183,12 +183,12 @@ void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& 
       if (!o) throw SceneError(file, where, "no object at path \"" + path + "\"");
       Object* target = info->findOn(*o);
       if (!target) throw SceneError(file, where, "\"" + o->Path() + "\" has no component \"" + typeName + "\"");
-      ListenerSpec spec;
-      spec.target.Reset(target);
-      spec.targetName = path + ":" + typeName + "." + methodName;
-      spec.method = method;
-      spec.staticArg = staticArg;
-      event.AddPersistentListener(std::move(spec));
+      ListenerSpec listener;
+      listener.target.Reset(target);
+      listener.targetName = path + ":" + typeName + "." + methodName;
+      listener.method = method;
+      listener.staticArg = staticArg;
+      event.AddPersistentListener(std::move(listener));
     });
   }
   ctx.where = base;
