@@ -2,12 +2,14 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/spline/register_components.h"
+#include "engine/tween/register_components.h"
 #include "game/register_components.h"
 #include "ozk_utils/register_components.h"
 #include "rilv_utils/register_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
   // The engine's own components first, then the game's, in layer order.
+  engine::RegisterTweenComponents(registry);
   engine::RegisterExtrasComponents(registry);
   RegisterRilvUtilsComponents(registry);
   RegisterOzkUtilsComponents(registry);
