@@ -1,0 +1,100 @@
+// The Bullet side of the physics components: what each Rigidbody, Collider and ConfigurableJoint
+// holds in the simulation. Internal to engine/physics (it includes Bullet); game code never sees it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Collider;
+class ConfigurableJoint;
+class PhysicsSystem;
+class PhysicsWorld;
+class Rigidbody;
+
+inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(Vector3 p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Stored in every Bullet collision object's user pointer: who it stands for.
+struct PhysicsHandle {
+  enum class Kind { Body, Static, Trigger };
+  Kind kind = Kind::Static;
+  Rigidbody* body = nullptr;        // the body itself, or the body a trigger follows
+  Collider* collider = nullptr;     // the one collider of a standalone object or of a single-shape body
+  std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
+  bool isStatic = false;            // no body at all: never paired with another static object
+  bool readded = false;             // removed and added again since the last contact scan
+};
+
+struct BodyState {
+  Rigidbody* owner = nullptr;
+  PhysicsSystem* system = nullptr;
+  PhysicsWorld* world = nullptr;     // where it is added, or nullptr
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;                // the shape until colliders are known
+  btCollisionShape* shape = nullptr;
+  std::vector<Collider*> children;   // compound child index -> collider
+  PhysicsHandle handle;
+  bool shapeDirty = true;
+  bool autoCom = true;
+  Vector3 com{};                     // centre of mass, object-local
+  btTransform comOffset = btTransform::getIdentity();  // object frame -> body (centre of mass) frame
+  std::uint32_t seenVersion = 0;     // transform version after our own last write
+  bool seenValid = false;
+  int layer = -1;
+  int depth = 0;
+  btVector3 preStepVelocity{0, 0, 0};
+  btVector3 pendingForce{0, 0, 0};   // world-axis forces for the next step
+  btVector3 pendingTorque{0, 0, 0};
+  // Interpolation: object poses after the previous and the latest step.
+  Vector3 prevPos{}, curPos{};
+  Quaternion prevRot{}, curRot{};
+  bool havePoses = false;
+};
+
+struct ColliderState {
+  Collider* owner = nullptr;
+  PhysicsSystem* system = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  // Mesh colliders keep their triangle data alive beside the shape.
+  std::unique_ptr<btTriangleMesh> mesh;
+  Rigidbody* body = nullptr;         // the body it belongs to, resolved at the last sync
+  // Static and trigger colliders stand alone as objects of their own.
+  std::unique_ptr<btCollisionObject> object;
+  PhysicsWorld* world = nullptr;
+  PhysicsHandle handle;
+  bool shapeDirty = true;
+  bool standaloneDirty = true;
+  std::uint32_t seenVersion = 0;
+  bool seenValid = false;
+  Vector3 builtScale{1, 1, 1};
+  btTransform localToBody = btTransform::getIdentity();  // in the body's centre-of-mass frame
+  btTransform lastWorld = btTransform::getIdentity();
+  int layer = -1;
+  bool registered = false;
+};
+
+struct JointState {
+  ConfigurableJoint* owner = nullptr;
+  PhysicsSystem* system = nullptr;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  PhysicsWorld* world = nullptr;
+  Rigidbody* own = nullptr;          // the joint's own body (Bullet's body B)
+  Rigidbody* connected = nullptr;    // Bullet's body A; nullptr: the world
+  bool dirty = true;                 // rebuild at the next step
+  bool limitsDirty = true;
+};
+
+}  // namespace engine

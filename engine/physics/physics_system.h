@@ -1,0 +1,82 @@
+// PhysicsSystem: the engine's physics service. It keeps one Bullet world per loaded scene (objects
+// of the keep-across-loads scene live in the active scene's world and move with it), and once per
+// fixed step, after every FixedUpdate:
+//   1. brings the simulation up to date with the scene (new, changed and moved bodies, colliders,
+//      joints, layers; kinematic bodies follow their transforms; joint drives are set),
+//   2. steps Bullet once with the engine's step (never with a step of 0),
+//   3. writes the dynamic bodies' poses to their transforms (parents before children),
+//   4. diffs the touching pairs against the previous step and calls OnCollisionEnter/Stay/Exit and
+//      OnTriggerEnter/Stay/Exit, ordered by the colliders' instance ids, outside Bullet.
+// Each frame, before drawing (LateFrame), interpolated bodies show a pose between their last two.
+// Reached through Engine::Current().Subsystem<PhysicsSystem>(), or through the Physics facade.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_subsystem.h"
+#include "engine/core/layer_mask.h"
+#include "engine/math/vector.h"
+#include "engine/physics/collision_matrix.h"
+
+namespace engine {
+
+class Collider;
+class ConfigurableJoint;
+class Rigidbody;
+class Scene;
+struct RaycastHit;
+
+class PhysicsSystem : public EngineSubsystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  void OnSceneCreated(Scene& scene) override;
+  void OnSceneUnloaded(Scene& scene) override;
+  void FixedStep(double dt) override;
+  void LateFrame() override;
+
+  // The running engine's physics (created on first use).
+  static PhysicsSystem& Current();
+
+  CollisionMatrix& matrix() { return matrix_; }
+  // Applies a matrix change to objects already in the worlds (re-adds them at the next step).
+  void MatrixChanged();
+  Vector3 Gravity() const { return gravity_; }
+  void SetGravity(Vector3 g);
+
+  // Queries over the worlds of the loaded scenes, against the poses of the last step (objects
+  // added or moved since are brought in first).
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, LayerMask mask,
+               bool hitTriggers);
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                     bool hitTriggers);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers);
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, bool hitTriggers);
+
+  std::int64_t StepCount() const { return steps_; }
+
+  // --- component side ---
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddJoint(ConfigurableJoint& joint);
+  void RemoveJoint(ConfigurableJoint& joint);
+  // Shape, mass or centre of mass changed: rebuild the body's shape at the next step.
+  void BodyShapeChanged(Rigidbody& body);
+  // Dynamic <-> kinematic, at once (contacts carry on).
+  void ApplyKinematic(Rigidbody& body);
+  void ApplyMassProperties(Rigidbody& body);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  CollisionMatrix matrix_;
+  Vector3 gravity_{0, -9.81f, 0};
+  std::int64_t steps_ = 0;
+};
+
+}  // namespace engine

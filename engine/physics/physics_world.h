@@ -1,0 +1,48 @@
+// PhysicsWorld: one Bullet dynamics world (one per loaded scene), with the filter that keeps
+// static pieces from pairing with each other and a body's own pieces from pairing with the body.
+// Internal to engine/physics. Gravity (0, -9.81, 0); stepped only by PhysicsSystem, one fixed
+// step at a time (Bullet keeps no accumulator of its own).
+#pragma once
+
+#include <memory>
+
+#include "engine/physics/physics_state.h"
+
+namespace engine {
+
+class Scene;
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Scene* scene);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Scene* scene() const { return scene_; }
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  btCollisionDispatcher& dispatcher() { return *dispatcher_; }
+
+  // Objects are added with their layer's bit as group and the matrix row as mask.
+  void AddBody(btRigidBody& body, int layer, std::uint32_t mask);
+  void RemoveBody(btRigidBody& body);
+  void AddObject(btCollisionObject& object, int layer, std::uint32_t mask);
+  void RemoveObject(btCollisionObject& object);
+  void AddConstraint(btTypedConstraint& c);
+  void RemoveConstraint(btTypedConstraint& c);
+
+  void Step(double dt);
+  std::int64_t stepCount() const { return steps_; }
+
+ private:
+  Scene* scene_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::int64_t steps_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+// Registers the physics components (Rigidbody, the colliders, ConfigurableJoint, PhysicsSettings).
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterPhysicsComponents(engine::ComponentRegistry& registry);
