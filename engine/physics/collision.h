@@ -19,8 +19,9 @@ struct ContactPoint {
   Vector3 point;           // world position, midway between the two surfaces
   Vector3 normal;          // unit, out of the other surface towards this side
   float separation = 0;    // negative while the surfaces overlap
-  Ref<Collider> thisCollider;
-  Ref<Collider> otherCollider;
+  // Valid while the hook runs.
+  Collider* thisCollider = nullptr;
+  Collider* otherCollider = nullptr;
 };
 
 class Collision {
@@ -45,7 +46,7 @@ class Collision {
   Vector3 impulse() const { return impulse_; }
 
  private:
-  friend class PhysicsSystem;
+  friend class ContactTracker;
   Ref<GameObject> gameObject_;
   Ref<Collider> collider_;
   Ref<Rigidbody> rigidbody_;

@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/math/vector.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
 
 class PhysicsSettings : public Component {
  public:
-  // Each entry is a pair of layers (x, y) that do not collide; z is unused.
-  std::vector<Vector2> ignoredLayerPairs;
+  // Pairs of layers that do not collide: [[8, 9], [8, 10]].
+  std::vector<std::vector<int>> ignoredLayerPairs;
 
   void Awake() override;
 

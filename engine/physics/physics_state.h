@@ -34,7 +34,7 @@ struct PhysicsHandle {
   Collider* collider = nullptr;     // the one collider of a standalone object or of a single-shape body
   std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
   bool isStatic = false;            // no body at all: never paired with another static object
-  bool readded = false;             // removed and added again since the last contact scan
+  std::int64_t readdEpoch = -10;    // contact epoch at the last removal and re-add
 };
 
 struct BodyState {
@@ -68,8 +68,6 @@ struct ColliderState {
   Collider* owner = nullptr;
   PhysicsSystem* system = nullptr;
   std::unique_ptr<btCollisionShape> shape;
-  // Mesh colliders keep their triangle data alive beside the shape.
-  std::unique_ptr<btTriangleMesh> mesh;
   Rigidbody* body = nullptr;         // the body it belongs to, resolved at the last sync
   // Static and trigger colliders stand alone as objects of their own.
   std::unique_ptr<btCollisionObject> object;

@@ -1,0 +1,48 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_state.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+Collider::Collider() : state_(std::make_unique<ColliderState>()) { state_->owner = this; }
+
+Collider::~Collider() {
+  if (state_->system) state_->system->RemoveCollider(*this);
+}
+
+void Collider::OnEnable() { PhysicsSystem::Current().AddCollider(*this); }
+
+void Collider::OnDisable() {
+  if (state_->system) state_->system->RemoveCollider(*this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider::SetCenter(Vector3 c) {
+  if (c == center_) return;
+  center_ = c;
+  ShapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (state_->registered) return state_->body;
+  for (const Transform* t = &transform(); t; t = t->Parent())
+    if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+void Collider::ShapeChanged() {
+  state_->shapeDirty = true;
+  state_->standaloneDirty = true;
+  state_->seenValid = false;
+  if (state_->body) state_->body->State().shapeDirty = true;
+}
+
+}  // namespace engine

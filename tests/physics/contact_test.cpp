@@ -1,0 +1,257 @@
+// Contacts: begin/stay/end, what a contact record carries, layers, and the cases where bodies or
+// colliders change while they touch.
+#include "engine/core/engine.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace hwtest {
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Rigidbody;
+using engine::Vector3;
+
+TEST_F(PhysicsTest, RestingBoxBeginsStaysAndEndsItsContactWhenLifted) {
+  GameObject& floor = Floor();
+  auto& floorHooks = floor.AddComponent<HookRecorder>();
+  GameObject& box = Box("Box", {0, 0.6f, 0}, {1, 1, 1}, true);
+  auto& hooks = box.AddComponent<HookRecorder>();
+  Steps(100);
+  EXPECT_EQ(hooks.enter, 1);
+  EXPECT_EQ(hooks.exit, 0);
+  EXPECT_GT(hooks.stay, 80) << "a stay every step, asleep or not";
+  EXPECT_EQ(floorHooks.enter, 1) << "both sides hear of it";
+  int stays = hooks.stay;
+  Steps(10);
+  EXPECT_EQ(hooks.stay, stays + 10);
+
+  box.GetComponent<Rigidbody>()->SetVelocity({0, 5, 0});
+  Steps(10);
+  EXPECT_EQ(hooks.enter, 1);
+  EXPECT_EQ(hooks.exit, 1);
+  EXPECT_EQ(floorHooks.exit, 1);
+  ASSERT_TRUE(hooks.lastValid);
+  EXPECT_EQ(hooks.last.contactCount(), 0) << "an exit carries no points";
+  EXPECT_EQ(hooks.last.gameObject(), &floor);
+}
+
+TEST_F(PhysicsTest, ContactRecordNamesTheOtherPartyWithNormalsTowardsUs) {
+  // The floor piece is a child collider of a heavy static-free body: the other party's object is
+  // the body's, its collider the child's.
+  GameObject& floor = Floor();
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().SetPosition({0, 2, 0});
+  auto& sphere = ball.AddComponent<engine::SphereCollider>();
+  Rigidbody& rb = ball.AddComponent<Rigidbody>();
+  rb.SetMass(2);
+  auto& hooks = ball.AddComponent<HookRecorder>();
+  auto& floorHooks = floor.AddComponent<HookRecorder>();
+  while (hooks.enter == 0 && engine->clock().frameCount < 200) Steps(1);
+  ASSERT_EQ(hooks.enter, 1);
+  const engine::Collision& c = hooks.last;
+  EXPECT_EQ(c.gameObject(), &floor);
+  EXPECT_EQ(c.collider(), floor.GetComponent<engine::Collider>());
+  EXPECT_EQ(c.rigidbody(), nullptr);
+  EXPECT_EQ(c.thisCollider(), &sphere);
+  ASSERT_GT(c.contactCount(), 0);
+  EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-4f) << "out of the floor, towards the ball";
+  EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.05f);
+  // Dropped 1.5 m: about 5.4 m/s when it lands; the other party (the floor) moves up relative to it.
+  EXPECT_GT(c.relativeVelocity().y, 4.5f);
+  // The floor stops it: an impulse of about m·v upwards on the ball.
+  EXPECT_NEAR(c.impulse().y, 2 * c.relativeVelocity().y, 2.5f);
+  EXPECT_GT(c.impulse().y, 0);
+
+  const engine::Collision& f = floorHooks.last;
+  EXPECT_EQ(f.gameObject(), &ball);
+  EXPECT_EQ(f.rigidbody(), &rb);
+  EXPECT_NEAR(f.GetContact(0).normal.y, -1, 1e-4f) << "the floor sees the normal out of the ball";
+  EXPECT_NEAR(f.impulse().y, -c.impulse().y, 1e-4f);
+}
+
+TEST_F(PhysicsTest, NormalRuleHoldsWhicheverWasAddedFirst) {
+  // Bullet's body order follows insertion order; re-adding swaps it. The normal must not care.
+  for (bool floorFirst : {true, false}) {
+    TestEngine e;
+    RegisterPhysicsComponents(e->registry());
+    GameObject* floor = nullptr;
+    auto makeFloor = [&] {
+      floor = &GameObject::Create("Floor");
+      floor->transform().SetPosition({0, -0.5f, 0});
+      floor->AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
+    };
+    if (floorFirst) makeFloor();
+    GameObject& box = GameObject::Create("Box");
+    box.transform().SetPosition({0, 0.5f, 0});
+    box.AddComponent<engine::BoxCollider>();
+    box.AddComponent<Rigidbody>();
+    auto& hooks = box.AddComponent<HookRecorder>();
+    if (!floorFirst) makeFloor();
+    e.Frames(20, 0.01);
+    box.GetComponent<Rigidbody>()->SetIsKinematic(true);  // a re-add
+    e.Frames(1, 0.01);
+    box.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    e.Frames(1, 0.01);
+    ASSERT_GT(hooks.last.contactCount(), 0);
+    for (auto& p : hooks.last.contacts()) EXPECT_NEAR(p.normal.y, 1, 1e-4f) << (floorFirst ? "floor first" : "box first");
+  }
+}
+
+TEST_F(PhysicsTest, CollisionMatrixAndLayerChangesFilterContacts) {
+  GameObject& floor = Floor();
+  floor.SetLayer(8);
+  GameObject& box = Box("Box", {0, 2, 0}, {1, 1, 1}, true);
+  box.SetLayer(9);
+  auto& hooks = box.AddComponent<HookRecorder>();
+  engine::Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(9, 8));
+  Steps(100);
+  EXPECT_EQ(hooks.enter, 0);
+  EXPECT_LT(box.transform().Position().y, -1) << "fell through the ignored layer";
+
+  // Moved to a layer that collides: it lands on the floor from above again.
+  box.transform().SetPosition({0, 2, 0});
+  box.GetComponent<Rigidbody>()->SetVelocity({});
+  box.SetLayer(10);
+  Steps(100);
+  EXPECT_EQ(hooks.enter, 1);
+  EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.05f);
+
+  // Ignoring a pair that is touching ends the contact.
+  engine::Physics::IgnoreLayerCollision(8, 10);
+  Steps(3);
+  EXPECT_EQ(hooks.exit, 1);
+}
+
+TEST_F(PhysicsTest, KinematicSwitchInContactKeepsTheContact) {
+  Floor();
+  GameObject& box = Box("Box", {0, 1.5f, 0}, {1, 1, 1}, true);
+  Rigidbody& rb = *box.GetComponent<Rigidbody>();
+  // Freezes the body as it lands, as sticky feet do.
+  struct Freezer : engine::Component {
+    int enters = 0;
+    void OnCollisionEnter(const engine::Collision&) override {
+      ++enters;
+      auto* r = gameObject().GetComponent<Rigidbody>();
+      r->SetAngularVelocity({});
+      r->SetVelocity({});
+      r->SetIsKinematic(true);
+    }
+  };
+  auto& freezer = box.AddComponent<Freezer>();
+  auto& hooks = box.AddComponent<HookRecorder>();
+  Steps(100);
+  ASSERT_EQ(freezer.enters, 1);
+  EXPECT_TRUE(rb.IsKinematic());
+  EXPECT_EQ(hooks.exit, 0) << "no lift-off reported for a landing that froze the body";
+  EXPECT_GT(hooks.stay, 50);
+  float y = box.transform().Position().y;
+  EXPECT_NEAR(y, 0.5f, 0.1f);
+
+  rb.SetIsKinematic(false);
+  Steps(30);
+  EXPECT_EQ(hooks.enter, 1);
+  EXPECT_EQ(hooks.exit, 0);
+  EXPECT_NEAR(box.transform().Position().y, y, 0.02f) << "rests again";
+
+  rb.SetVelocity({0, 6, 0});  // a jump: dynamic again, leaves for good
+  Steps(10);
+  EXPECT_EQ(hooks.exit, 1);
+}
+
+TEST_F(PhysicsTest, DisabledOrDestroyedColliderEndsItsContactsAndTakesPartInNothing) {
+  GameObject& floor = Floor();
+  auto& floorHooks = floor.AddComponent<HookRecorder>();
+  GameObject& a = Box("A", {-2, 0.5f, 0}, {1, 1, 1}, true);
+  GameObject& b = Box("B", {2, 0.5f, 0}, {1, 1, 1}, true);
+  auto& hooksA = a.AddComponent<HookRecorder>();
+  Steps(20);
+  ASSERT_EQ(floorHooks.enter, 2);
+
+  a.GetComponent<engine::Collider>()->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(hooksA.exit, 1);
+  EXPECT_EQ(floorHooks.exit, 1);
+  Steps(50);
+  EXPECT_LT(a.transform().Position().y, -0.5f) << "falls through: the body has no collider left";
+  EXPECT_FALSE(engine::Physics::Raycast({-2, 5, 0}, {0, -1, 0}, 4.4f));
+
+  engine::Destroy(&b);
+  Steps(2);
+  EXPECT_EQ(floorHooks.exit, 2);
+  EXPECT_EQ(floorHooks.last.gameObject(), nullptr) << "the other party is gone";
+
+  // Enabled again, a collider takes part again.
+  a.transform().SetPosition({-2, 1, 0});
+  a.GetComponent<Rigidbody>()->SetVelocity({});
+  a.GetComponent<engine::Collider>()->SetEnabled(true);
+  Steps(50);
+  EXPECT_NEAR(a.transform().Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(hooksA.enter, 2);
+}
+
+TEST_F(PhysicsTest, CompoundChildColliderFollowsItsObjectAndReportsToBothObjects) {
+  Floor();
+  // A body with a foot below it on a child object; turning the child swings the foot round.
+  GameObject& root = GameObject::Create("Root");
+  root.transform().SetPosition({0, 3, 0});
+  Rigidbody& rb = root.AddComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  rb.SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+  root.AddComponent<engine::SphereCollider>().SetRadius(0.3f);
+  auto& rootHooks = root.AddComponent<HookRecorder>();
+  GameObject& pivot = GameObject::Create("Pivot");
+  pivot.transform().SetParent(&root.transform(), false);
+  GameObject& foot = GameObject::Create("Foot");
+  foot.transform().SetParent(&pivot.transform(), false);
+  foot.transform().SetLocalPosition({0, -2, 0});
+  auto& footBox = foot.AddComponent<engine::BoxCollider>();
+  footBox.SetSize({0.5f, 0.5f, 0.5f});
+  auto& footHooks = foot.AddComponent<HookRecorder>();
+  Steps(2);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, root.GetComponent<engine::SphereCollider>());
+  ASSERT_TRUE(engine::Physics::Raycast({0, 1.5f, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, &footBox);
+  EXPECT_EQ(hit.rigidbody, &rb);
+  EXPECT_NEAR(hit.point.y, 1.25f, 1e-3f);
+
+  // The pivot turns half a turn: the foot is above the body now.
+  pivot.transform().SetLocalRotation(Quaternion::AngleAxis(180, {1, 0, 0}));
+  Steps(1);
+  ASSERT_TRUE(engine::Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, &footBox);
+  EXPECT_NEAR(hit.point.y, 5.25f, 1e-3f);
+
+  // Back down and lowered onto the floor: the foot touches, and both the foot's object and the
+  // body's object hear of it.
+  pivot.transform().SetLocalRotation(Quaternion::Identity());
+  rb.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+  rb.SetUseGravity(true);
+  Steps(150);
+  EXPECT_EQ(footHooks.enter, 1);
+  EXPECT_EQ(rootHooks.enter, 1);
+  EXPECT_EQ(rootHooks.last.thisCollider(), &footBox);
+  EXPECT_NEAR(root.transform().Position().y, 2.25f, 0.05f);
+}
+
+TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheStepGoesOn) {
+  Floor();
+  struct Thrower : engine::Component {
+    void OnCollisionEnter(const engine::Collision&) override { throw std::runtime_error("boom"); }
+  };
+  GameObject& a = Box("A", {0, 0.6f, 0}, {1, 1, 1}, true);
+  a.AddComponent<Thrower>();
+  auto& hooks = a.AddComponent<HookRecorder>();
+  LogCapture log;
+  Steps(30);
+  EXPECT_TRUE(log.Contains("OnCollisionEnter"));
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_EQ(hooks.enter, 1);
+}
+
+}  // namespace
+}  // namespace hwtest

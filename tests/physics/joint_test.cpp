@@ -1,0 +1,170 @@
+// Configurable joints: welding to the world, drives towards a target rotation, joints added and
+// destroyed at run time, and a chain of bodies that must stay together.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/configurable_joint.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace hwtest {
+namespace {
+
+using engine::ConfigurableJoint;
+using engine::ConfigurableJointMotion;
+using engine::GameObject;
+using engine::JointDrive;
+using engine::Quaternion;
+using engine::Rigidbody;
+using engine::Vector3;
+
+void LockAll(ConfigurableJoint& j) {
+  for (int i = 0; i < 6; ++i) j.SetMotion(i, ConfigurableJointMotion::Locked);
+}
+
+TEST_F(PhysicsTest, LockedJointWithoutConnectedBodyWeldsTheBodyToTheWorld) {
+  GameObject& box = Box("Foot", {1, 4, 2}, {0.5f, 0.5f, 0.5f}, true);
+  box.transform().SetRotation(Quaternion::AngleAxis(30, {0, 0, 1}));
+  Rigidbody& rb = *box.GetComponent<Rigidbody>();
+  Steps(5);  // falling a little first
+  Vector3 p = box.transform().Position();
+  Quaternion q = box.transform().Rotation();
+  auto& joint = box.AddComponent<ConfigurableJoint>();
+  LockAll(joint);
+  Steps(1);
+  Vector3 held = box.transform().Position();
+  EXPECT_LT(Vector3::Distance(held, p), 0.01f) << "held where it was when the joint came";
+  rb.AddForce({300, 0, 0});
+  rb.AddTorque({0, 50, 0});
+  Steps(200);
+  EXPECT_LT(Vector3::Distance(box.transform().Position(), held), 0.01f);
+  EXPECT_LT(Quaternion::Angle(box.transform().Rotation(), q), 1.0f);
+
+  // Destroyed: it stops acting at the end of the frame and the body falls.
+  engine::Destroy(&joint);
+  Steps(50);
+  EXPECT_LT(box.transform().Position().y, held.y - 1);
+}
+
+TEST_F(PhysicsTest, SlerpDriveTurnsTheBodyTowardsItsTarget) {
+  GameObject& arm = GameObject::Create("Arm");
+  arm.transform().SetPosition({0, 5, 0});
+  auto& cap = arm.AddComponent<engine::CapsuleCollider>();
+  cap.SetRadius(0.1f);
+  cap.SetHeight(1);
+  cap.SetCenter({0, -0.5f, 0});
+  Rigidbody& rb = arm.AddComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  auto& joint = arm.AddComponent<ConfigurableJoint>();
+  joint.SetXMotion(ConfigurableJointMotion::Locked);
+  joint.SetYMotion(ConfigurableJointMotion::Locked);
+  joint.SetZMotion(ConfigurableJointMotion::Locked);
+  joint.SetRotationDriveMode(engine::RotationDriveMode::Slerp);
+  Steps(2);
+  Quaternion start = arm.transform().Rotation();
+  Quaternion target = Quaternion::AngleAxis(60, Vector3{0, 0, 1});
+  joint.SetTargetRotation(target);
+  joint.SetSlerpDrive(JointDrive{0, 0, 0});
+  Steps(50);
+  EXPECT_LT(Quaternion::Angle(arm.transform().Rotation(), start), 0.5f) << "no drive: no turn";
+
+  joint.SetSlerpDrive(JointDrive{2000, 50, 1000});
+  float previous = Quaternion::Angle(arm.transform().Rotation(), target);
+  Steps(10);
+  EXPECT_LT(Quaternion::Angle(arm.transform().Rotation(), target), previous - 5) << "turning towards the target";
+  Steps(200);
+  EXPECT_LT(Quaternion::Angle(arm.transform().Rotation(), target), 3.0f);
+  EXPECT_LT(Vector3::Distance(arm.transform().Position(), {0, 5, 0}), 0.02f) << "the anchor holds";
+
+  // A weak cap cannot hold against gravity's pull on the arm sideways.
+  rb.SetUseGravity(true);
+  joint.SetTargetRotation(Quaternion::AngleAxis(90, Vector3{0, 0, 1}));
+  joint.SetSlerpDrive(JointDrive{2000, 50, 0.01f});
+  Steps(300);
+  Vector3 down = arm.transform().Rotation() * Vector3::Down();
+  EXPECT_LT(down.y, -0.95f) << "hangs down: the drive is capped";
+}
+
+TEST_F(PhysicsTest, AngularXDriveTurnsOnlyAboutTheJointAxis) {
+  GameObject& wheel = Box("Wheel", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, true);
+  Rigidbody& rb = *wheel.GetComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  auto& joint = wheel.AddComponent<ConfigurableJoint>();
+  joint.SetRotationDriveMode(engine::RotationDriveMode::XYAndZ);
+  joint.SetAngularXDrive(JointDrive{500, 20, 1000});
+  joint.SetTargetRotation(Quaternion::AngleAxis(45, {1, 0, 0}));
+  Steps(200);
+  EXPECT_LT(Quaternion::Angle(wheel.transform().Rotation(), Quaternion::AngleAxis(45, {1, 0, 0})), 3.0f);
+}
+
+// A chain of capsules (twelve is ragdoll-sized), 100 steps a second, hung from the world at one end.
+std::vector<GameObject*> Chain(int count, JointDrive drive) {
+  Rigidbody* previous = nullptr;
+  std::vector<GameObject*> links;
+  for (int i = 0; i < count; ++i) {
+    GameObject& link = GameObject::Create("Link");
+    link.transform().SetPosition({0.5f * static_cast<float>(i), 8, 0});
+    auto& cap = link.AddComponent<engine::CapsuleCollider>();
+    cap.SetDirection(0);
+    cap.SetRadius(0.1f);
+    cap.SetHeight(0.5f);
+    cap.SetCenter({0.25f, 0, 0});
+    Rigidbody& rb = link.AddComponent<Rigidbody>();
+    auto& j = link.AddComponent<ConfigurableJoint>();
+    if (previous) j.SetConnectedBody(previous);
+    j.SetAngularXMotion(ConfigurableJointMotion::Limited);
+    j.SetAngularXLimits(-30, 30);
+    j.SetAngularYMotion(ConfigurableJointMotion::Limited);
+    j.SetAngularYLimit(60);
+    j.SetAngularZMotion(ConfigurableJointMotion::Limited);
+    j.SetAngularZLimit(80);
+    j.SetSlerpDrive(drive);
+    previous = &rb;
+    links.push_back(&link);
+  }
+  return links;
+}
+
+float WorstGap(const std::vector<GameObject*>& links) {
+  float worst = 0;
+  for (size_t i = 1; i < links.size(); ++i)
+    worst = std::max(worst, Vector3::Distance(links[i]->transform().Position(),
+                                              links[i - 1]->transform().TransformPoint({0.5f, 0, 0})));
+  return worst;
+}
+
+TEST(PhysicsJoints, RagdollSizedChainStaysTogetherWithoutGainingEnergy) {
+  for (JointDrive drive : {JointDrive{0, 0, 0}, JointDrive{300, 10, 200}}) {
+    TestEngine e;
+    RegisterPhysicsComponents(e->registry());
+    auto links = Chain(12, drive);
+    float worstGap = 0, worstGain = 0;
+    for (int i = 0; i < 400; ++i) {
+      e.Frames(1, 0.01);
+      worstGap = std::max(worstGap, WorstGap(links));
+      // Kinetic energy never exceeds the potential energy given up (the drives only pull back).
+      float kinetic = 0, released = 0;
+      for (GameObject* l : links) {
+        float v = l->GetComponent<Rigidbody>()->Velocity().Magnitude();
+        kinetic += 0.5f * v * v;
+        released += 9.81f * (8 - l->transform().Position().y);
+      }
+      worstGain = std::max(worstGain, kinetic - released);
+    }
+    EXPECT_LT(worstGap, 0.1f) << drive.positionSpring;
+    EXPECT_LT(worstGain, 0.05f * 9.81f * 12 * 3) << drive.positionSpring;
+  }
+}
+
+TEST_F(PhysicsTest, StiffDrivesHoldAChainOutAgainstGravity) {
+  auto links = Chain(3, JointDrive{20000, 200, 5000});
+  Steps(300);
+  EXPECT_LT(WorstGap(links), 0.05f);
+  // Each joint holds its rest pose, give or take a little sag: the arm stays out.
+  EXPECT_GT(links.back()->transform().Position().y, 7.8f);
+  for (GameObject* l : links) EXPECT_LT(l->GetComponent<Rigidbody>()->Velocity().Magnitude(), 0.05f);
+}
+
+}  // namespace
+}  // namespace hwtest
