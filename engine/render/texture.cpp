@@ -1,0 +1,72 @@
+#include "engine/render/texture.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/image_file.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, const std::uint8_t* data, bool singleChannel, bool repeat)
+    : width_(width), height_(height) {
+  glGenTextures(1, &id_);
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (singleChannel)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, data);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (singleChannel) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  } else {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
+}
+
+Texture::~Texture() { glDeleteTextures(1, &id_); }
+
+void Texture::Bind(int unit) const {
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+const Texture* TextureCache::Get(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second.get();
+  std::string full = path;
+  if (!path.empty() && path[0] != '/')
+    if (Engine* e = Engine::TryCurrent()) full = e->scenes().AssetPath(path);
+  ImageRGBA img = ReadImage(full);
+  std::unique_ptr<Texture> tex;
+  if (img.width > 0) {
+    // Texture coordinates run bottom-up, so the image's first row goes last.
+    std::vector<std::uint8_t> flipped(img.pixels.size());
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+      std::copy_n(img.pixels.data() + static_cast<size_t>(y) * row, row,
+                  flipped.data() + static_cast<size_t>(img.height - 1 - y) * row);
+    tex = std::make_unique<Texture>(img.width, img.height, flipped.data());
+  } else {
+    Log::Warning("texture \"" + path + "\" cannot be read; drawing without it");
+  }
+  const Texture* out = tex.get();
+  textures_[path] = std::move(tex);
+  return out;
+}
+
+const Texture& TextureCache::White() {
+  if (!white_) {
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    white_ = std::make_unique<Texture>(1, 1, px);
+  }
+  return *white_;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Image: a coloured rectangle of the interface, optionally textured (sprite: a path under the
+// assets folder) and with rounded corners, filled to a fraction (clamped to 0..1) from its left
+// or bottom edge. On a world-space canvas it is a quad at its own transform, size in metres.
+#pragma once
+
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+enum class FillMethod { Horizontal, Vertical };
+template <>
+struct EnumNames<FillMethod> {
+  static const std::vector<std::pair<std::string, FillMethod>>& Values();
+};
+
+class Image : public UIRect {
+ public:
+  Color color = Color::White();
+  std::string sprite;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float cornerRadius = 0;  // canvas units
+
+  static void Describe(ComponentType<Image>& t);
+
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float v);
+  void SetColor(Color c) { color = c; }
+  void SetAlpha(float a) { color.a = a; }
+
+ private:
+  float fillAmount_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// The SDL backend of the engine's input: turns SDL events into InputState calls. The left mouse
+// button and the first finger both drive pointer button 0; positions are pixels from the
+// bottom-left corner of the drawable; the screen size follows the window.
+#pragma once
+
+#include <optional>
+
+union SDL_Event;
+
+namespace engine {
+
+class InputState;
+enum class KeyCode;
+
+std::optional<KeyCode> KeyFromSdl(int sdlKeycode);
+
+class SdlInput {
+ public:
+  // Feeds one event. windowW/H: the window's size in SDL units; drawableW/H: in pixels (they
+  // differ on high-density screens).
+  void Feed(const SDL_Event& e, InputState& input, int windowW, int windowH, int drawableW, int drawableH);
+
+ private:
+  bool mouseHeld_ = false;
+  std::optional<long long> finger_;  // the finger that drives the pointer
+};
+
+}  // namespace engine
