@@ -95,7 +95,7 @@ const char* const kSkyVertex = R"(
 out float vHeight;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vHeight = p.y * 0.5;
+  vHeight = p.y;  // 0 at the bottom edge, 1 at the top
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";

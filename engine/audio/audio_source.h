@@ -1,0 +1,43 @@
+// AudioSource: plays a clip (a WAV file under the assets folder) at a pitch and a volume, once or
+// looping; Play() is a scene-wired action. Pitch and volume may change while it plays (they are
+// applied each frame). Without a sound device it plays silently, keeping time.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+ public:
+  std::string clip;  // "sounds/jump.wav"
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  static void Describe(ComponentType<AudioSource>& t);
+
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Starts the clip from its beginning (again, when already playing).
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  void SetPitch(float p) { pitch = p; }
+  void SetVolume(float v) { volume = v; }
+  void SetClip(std::string path) { clip = std::move(path); }
+
+ private:
+  void Apply();
+  unsigned source_ = 0;
+  double startedAt_ = -1;  // real seconds at the last Play (silent timing)
+  float silentPitch_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_file.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scene_pass.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
+#include "engine/render/world_quads.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/overlay_pass.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+  // GL objects can only be released while their context is still current.
+  if (!SDL_GL_GetCurrentContext()) {
+    (void)target_.release();
+    (void)scene_.release();
+    (void)quads_.release();
+    (void)overlay_.release();
+    (void)textures_.release();
+  }
+}
+
+void RenderSystem::SetPresentSize(int w, int h) {
+  presentWidth_ = w;
+  presentHeight_ = h;
+}
+
+void RenderSystem::RequestScreenshot(std::string path) { screenshot_ = Screenshot{std::move(path), 0}; }
+
+void RenderSystem::ScheduleScreenshot(std::string path, double at) { screenshot_ = Screenshot{std::move(path), at}; }
+
+bool RenderSystem::EnsureResources() {
+  if (failed_) return false;
+  if (target_) return true;
+  if (!SDL_GL_GetCurrentContext()) {
+    failed_ = true;
+    Log::Warning("no GL context: nothing is drawn");
+    return false;
+  }
+  try {
+    target_ = std::make_unique<RenderTarget>();
+    scene_ = std::make_unique<ScenePass>();
+    quads_ = std::make_unique<WorldQuads>();
+    overlay_ = std::make_unique<OverlayPass>();
+    textures_ = std::make_unique<TextureCache>();
+  } catch (const std::exception& e) {
+    failed_ = true;
+    Log::Error(std::string("the renderer cannot start: ") + e.what());
+    target_.reset();
+    return false;
+  }
+  return true;
+}
+
+void RenderSystem::Render() {
+  Engine& e = Engine::Current();
+  const bool shotDue = screenshot_ && e.clock().realtimeSinceStartup + 1e-9 >= screenshot_->at;
+  if (!drawEveryFrame_ && !shotDue) return;
+  if (!DrawFrame()) return;
+  if (shotDue) {
+    const std::string path = screenshot_->path;
+    screenshot_.reset();
+    if (WritePng(path, target_->Width(), target_->Height(), target_->ReadPixels())) {
+      written_.push_back(path);
+      Log::Info("screenshot written to " + path);
+    } else {
+      Log::Error("cannot write the screenshot " + path);
+    }
+  }
+  if (presentWidth_ > 0 && presentHeight_ > 0) target_->BlitToDefault(presentWidth_, presentHeight_);
+}
+
+bool RenderSystem::DrawFrame() {
+  if (!EnsureResources()) return false;
+  Engine& e = Engine::Current();
+  const int w = e.input().ScreenWidth(), h = e.input().ScreenHeight();
+  stats_ = FrameStats{};
+
+  std::vector<MeshRenderer*> renderers;
+  std::vector<ParticleBurst*> bursts;
+  std::vector<Image*> worldImages;
+  std::vector<Canvas*> canvases;
+  const Light* light = nullptr;
+  for (Component* c : e.LiveComponents()) {
+    if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+    if (auto* r = dynamic_cast<MeshRenderer*>(c)) renderers.push_back(r);
+    else if (auto* b = dynamic_cast<ParticleBurst*>(c)) bursts.push_back(b);
+    else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+      if (cv->renderMode == CanvasRenderMode::ScreenSpace) canvases.push_back(cv);
+    } else if (auto* img = dynamic_cast<Image*>(c)) {
+      const Canvas* owner = img->GetCanvas();
+      if (owner && owner->renderMode == CanvasRenderMode::WorldSpace && owner->IsActiveAndEnabled())
+        worldImages.push_back(img);
+    } else if (auto* l = dynamic_cast<Light*>(c)) {
+      if (!light) light = l;
+    }
+  }
+  try {
+    target_->Resize(w, h);
+    target_->Bind();
+    const View view = View::From(Camera::main(), light, target_->Width(), target_->Height());
+    glClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->Draw(view, renderers, *textures_, stats_);
+    quads_->Draw(view, bursts, worldImages, stats_);
+    overlay_->Draw(target_->Width(), target_->Height(), canvases, e.guiCommands(), *textures_, stats_);
+  } catch (const std::exception& ex) {
+    Log::Error(std::string("drawing failed: ") + ex.what());
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> RenderSystem::ReadPixels() const {
+  return target_ ? target_->ReadPixels() : std::vector<std::uint8_t>{};
+}
+
+int RenderSystem::FrameWidth() const { return target_ ? target_->Width() : 0; }
+int RenderSystem::FrameHeight() const { return target_ ? target_->Height() : 0; }
+
+}  // namespace engine

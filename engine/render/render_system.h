@@ -1,0 +1,69 @@
+// RenderSystem: the engine subsystem that draws each frame, in its Render hook: the active and
+// persistent scenes from the main camera, particles and world-space images, then the
+// screen-space interface and the frame's immediate-mode labels. It draws into an RGBA8 frame
+// buffer of the screen's size, which it copies to the window (when presenting) and from which
+// screenshots are read. It needs a current GL context and does nothing without one; headless
+// runs create it only when a screenshot is asked for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_subsystem.h"
+#include "engine/render/frame_stats.h"
+
+namespace engine {
+
+class OverlayPass;
+class RenderTarget;
+class ScenePass;
+class TextureCache;
+class WorldQuads;
+
+class RenderSystem : public EngineSubsystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  void Render() override;
+
+  // Copies each frame to the window's framebuffer of that size (0 × 0: do not present).
+  void SetPresentSize(int width, int height);
+  // When false, frames are drawn only when a screenshot is due (headless screenshots).
+  void SetDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+  // Saves the next drawn frame as a PNG.
+  void RequestScreenshot(std::string path);
+  // Saves the first frame drawn at or after that many real seconds since launch.
+  void ScheduleScreenshot(std::string path, double atRealSeconds);
+  bool ScreenshotPending() const { return screenshot_.has_value(); }
+  // Paths written so far, and a failure message for the last one that could not be written.
+  const std::vector<std::string>& ScreenshotsWritten() const { return written_; }
+
+  // Draws a frame now (tests, tools); false without a GL context.
+  bool DrawFrame();
+  // The last drawn frame's pixels, top row first, RGBA.
+  std::vector<std::uint8_t> ReadPixels() const;
+  int FrameWidth() const;
+  int FrameHeight() const;
+  const FrameStats& LastFrameStats() const { return stats_; }
+
+ private:
+  bool EnsureResources();
+  struct Screenshot { std::string path; double at; };
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<WorldQuads> quads_;
+  std::unique_ptr<OverlayPass> overlay_;
+  std::unique_ptr<TextureCache> textures_;
+  std::optional<Screenshot> screenshot_;
+  std::vector<std::string> written_;
+  FrameStats stats_;
+  int presentWidth_ = 0, presentHeight_ = 0;
+  bool drawEveryFrame_ = true;
+  bool failed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/render/scene_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_mesh.h"
+#include "engine/render/shaders.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+ScenePass::ScenePass() {
+  lit_ = std::make_unique<GLProgram>(shaders::kLitVertex, shaders::kLitFragment);
+  depth_ = std::make_unique<GLProgram>(shaders::kDepthVertex, shaders::kDepthFragment);
+  sky_ = std::make_unique<GLProgram>(shaders::kSkyVertex, shaders::kSkyFragment);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ScenePass::~ScenePass() {
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+const GpuMesh* ScenePass::MeshFor(MeshRenderer& r) {
+  if (r.mesh == MeshKind::Custom) {
+    const MeshData* d = r.CustomMesh();
+    if (!d || d->indices.empty()) return nullptr;
+    CustomEntry& e = custom_[r.GetInstanceID()];
+    e.seen = true;
+    if (!e.mesh || e.version != r.MeshVersion() || e.data != d) {
+      e.mesh = std::make_unique<GpuMesh>(*d);
+      e.version = r.MeshVersion();
+      e.data = d;
+    }
+    return e.mesh.get();
+  }
+  auto& slot = primitives_[r.mesh];
+  if (!slot) {
+    switch (r.mesh) {
+      case MeshKind::Box: slot = std::make_unique<GpuMesh>(MeshData::Box()); break;
+      case MeshKind::Sphere: slot = std::make_unique<GpuMesh>(MeshData::Sphere()); break;
+      case MeshKind::Capsule: slot = std::make_unique<GpuMesh>(MeshData::Capsule()); break;
+      case MeshKind::Cylinder: slot = std::make_unique<GpuMesh>(MeshData::Cylinder()); break;
+      case MeshKind::Plane: slot = std::make_unique<GpuMesh>(MeshData::Plane()); break;
+      case MeshKind::Quad: slot = std::make_unique<GpuMesh>(MeshData::Quad()); break;
+      case MeshKind::Custom: break;
+    }
+  }
+  return slot.get();
+}
+
+void ScenePass::DrawSky(const View& v, FrameStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_->Use();
+  const Color top = v.solidBackground ? v.horizon : v.skyTop;
+  glUniform3f(sky_->Uniform("uTop"), top.r, top.g, top.b);
+  glUniform3f(sky_->Uniform("uHorizon"), v.horizon.r, v.horizon.g, v.horizon.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  stats.drawCalls += 1;
+  stats.triangles += 1;
+}
+
+glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items, FrameStats& stats) {
+  // An orthographic box along the light around the part of the scene in front of the camera,
+  // moved in whole shadow-map texels so that shadows do not shimmer as the camera moves.
+  const float radius = v.shadowDistance * 0.5f;
+  const Vector3 centre = v.cameraPosition + v.cameraForward * radius;
+  const glm::vec3 L(v.toLight.x, v.toLight.y, v.toLight.z);
+  const glm::vec3 up = std::fabs(L.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(glm::vec3(0), -L, up);
+  glm::vec4 c = lightView * glm::vec4(centre.x, centre.y, centre.z, 1);
+  const float texel = 2 * radius / static_cast<float>(shadowSize_);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 150.0f, -c.z + 150.0f);
+  const glm::mat4 lightViewProj = proj * lightView;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  depth_->Use();
+  glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  const MeshRenderer* last = nullptr;
+  for (const Item& it : items) {
+    if (!it.renderer->castShadows || it.material->color.a < 0.5f) continue;
+    if (it.renderer == last) continue;  // extra materials over the same mesh cast no second shadow
+    last = it.renderer;
+    glUniformMatrix4fv(depth_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    it.mesh->Draw(it.range.firstIndex, it.range.indexCount);
+    stats.drawCalls += 1;
+    stats.shadowDrawCalls += 1;
+    stats.triangles += it.range.indexCount / 3;
+  }
+  return lightViewProj;
+}
+
+void ScenePass::DrawItem(const Item& it, TextureCache& textures, FrameStats& stats) {
+  const Material& m = *it.material;
+  const Texture* tex = m.mainTexture.empty() ? nullptr : textures.Get(m.mainTexture);
+  (tex ? *tex : textures.White()).Bind(0);
+  glUniformMatrix4fv(lit_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
+  glUniformMatrix3fv(lit_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(lit_->Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform2f(lit_->Uniform("uUvOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+  glUniform2f(lit_->Uniform("uUvScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+  glUniform1i(lit_->Uniform("uUnlit"), m.unlit ? 1 : 0);
+  glUniform1i(lit_->Uniform("uReceiveShadows"), it.renderer->receiveShadows ? 1 : 0);
+  it.mesh->Draw(it.range.firstIndex, it.range.indexCount);
+  stats.drawCalls += 1;
+  stats.triangles += it.range.indexCount / 3;
+}
+
+void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers, TextureCache& textures,
+                     FrameStats& stats) {
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  DrawSky(v, stats);
+  if (!v.hasCamera) return;
+
+  for (auto& [id, e] : custom_) e.seen = false;
+  std::vector<Item> opaque, translucent;
+  for (MeshRenderer* r : renderers) {
+    const GpuMesh* mesh = MeshFor(*r);
+    if (!mesh || r->materials.empty()) continue;
+    const glm::mat4 model = ModelMatrix(r->transform());
+    const float dist = Vector3::Distance(r->transform().Position(), v.cameraPosition);
+    std::vector<SubMesh> ranges = r->SubMeshes();
+    if (r->mesh != MeshKind::Custom || ranges.empty()) ranges = {SubMesh{0, mesh->IndexCount()}};
+    for (size_t i = 0; i < r->materials.size(); ++i) {
+      Item it{r, mesh, &r->materials[i], ranges[std::min(i, ranges.size() - 1)], model, dist};
+      (r->materials[i].color.a < 0.999f ? translucent : opaque).push_back(it);
+    }
+  }
+  for (auto it = custom_.begin(); it != custom_.end();) it = it->second.seen ? std::next(it) : custom_.erase(it);
+
+  glm::mat4 lightViewProj(1);
+  const bool shadows = v.shadows && v.shadowStrength > 0;
+  if (shadows) {
+    lightViewProj = DrawShadowMap(v, opaque, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, v.width, v.height);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  lit_->Use();
+  glUniformMatrix4fv(lit_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniformMatrix4fv(lit_->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3f(lit_->Uniform("uToLight"), v.toLight.x, v.toLight.y, v.toLight.z);
+  glUniform3f(lit_->Uniform("uLightColor"), v.lightColor.r, v.lightColor.g, v.lightColor.b);
+  glUniform3f(lit_->Uniform("uAmbientSky"), v.ambientSky.r, v.ambientSky.g, v.ambientSky.b);
+  glUniform3f(lit_->Uniform("uAmbientGround"), v.ambientGround.r, v.ambientGround.g, v.ambientGround.b);
+  glUniform1f(lit_->Uniform("uShadowStrength"), shadows ? v.shadowStrength : 0.0f);
+  glUniform1f(lit_->Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+  glUniform3f(lit_->Uniform("uCameraPos"), v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+  glUniform3f(lit_->Uniform("uFogColor"), v.horizon.r, v.horizon.g, v.horizon.b);
+  glUniform1f(lit_->Uniform("uFogDistance"), v.fogDistance);
+  glUniform1i(lit_->Uniform("uTexture"), 0);
+  glUniform1i(lit_->Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+
+  glDisable(GL_BLEND);
+  for (const Item& it : opaque) DrawItem(it, textures, stats);
+  if (!translucent.empty()) {
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : translucent) DrawItem(it, textures, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace engine

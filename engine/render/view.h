@@ -1,0 +1,36 @@
+// View: the camera's matrices and the lighting of one frame, shared by the passes that draw it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Transform;
+
+struct View {
+  int width = 1, height = 1;
+  glm::mat4 viewMatrix{1}, projection{1}, viewProj{1};
+  Vector3 cameraPosition{}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+  Color skyTop{0.33f, 0.62f, 0.96f, 1}, horizon{0.78f, 0.90f, 0.98f, 1};
+  bool solidBackground = false;
+  float fogDistance = 0;
+  bool hasCamera = false;
+  // Light.
+  Vector3 toLight{0.4f, 0.8f, -0.45f};
+  Color lightColor{1, 0.96f, 0.88f, 1};
+  Color ambientSky{0.62f, 0.68f, 0.80f, 1}, ambientGround{0.42f, 0.38f, 0.36f, 1};
+  bool shadows = true;
+  float shadowStrength = 0.55f, shadowDistance = 40;
+
+  static View From(const Camera* camera, const Light* light, int width, int height);
+};
+
+// The model matrix of a transform (position, rotation, lossy scale).
+glm::mat4 ModelMatrix(const Transform& t);
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// Drawing through a real GL context (Mesa's software renderer): meshes in front of a camera,
+// the sky, filled images and texts, checked on the pixels of the frame.
+#include <gtest/gtest.h>
+
+#include "engine/core/gui.h"
+#include "engine/ui/image.h"
+#include "media_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class RenderTest : public MediaFixture {};
+
+// Background #4080c0 = (64, 128, 192).
+constexpr const char* kCameraAndBox = R"({"objects": [
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 0, 0],
+   "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#4080c0", "fogDistance": 0}]},
+  {"name": "Sun", "rotation": {"euler": [50, -30, 0]}, "components": [{"type": "Light"}]},
+  {"name": "Box", "position": [0, 0, 4], "rotation": {"euler": [20, 30, 0]},
+   "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#ff0000"]}]}
+]})";
+
+TEST_F(RenderTest, RedBoxInFrontOfTheCameraIsRedAtTheCentreAndTheSkyShowsAtTheCorners) {
+  StartEngine();
+  Load(kCameraAndBox);
+  RenderSystem& r = FrameAndDraw();
+  ASSERT_EQ(width, 180);
+  ASSERT_EQ(height, 320);
+  const Pixel c = At(width / 2, height / 2);
+  EXPECT_GT(c.r, 150);
+  EXPECT_LT(c.g, 60);
+  EXPECT_LT(c.b, 60);
+  for (auto [x, y] : {std::pair{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}})
+    EXPECT_TRUE(Near(At(x, y), 64, 128, 192)) << x << "," << y;
+  // Sky, shadow map and the box.
+  EXPECT_GE(r.LastFrameStats().drawCalls, 2);
+}
+
+TEST_F(RenderTest, ABoxBehindTheCameraOrDisabledIsNotDrawn) {
+  StartEngine();
+  Load(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera",
+     "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#4080c0"}]},
+    {"name": "Behind", "position": [0, 0, -4], "components": [{"type": "MeshRenderer", "materials": ["#ff0000"]}]},
+    {"name": "Off", "active": false, "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "materials": ["#ff0000"]}]}
+  ]})");
+  FrameAndDraw();
+  EXPECT_TRUE(Near(At(width / 2, height / 2), 64, 128, 192));
+}
+
+TEST_F(RenderTest, TheSkyGradientRunsFromTheTopColourToTheHorizonColour) {
+  StartEngine();
+  Load(R"({"objects": [{"name": "Cam", "tag": "MainCamera",
+    "components": [{"type": "Camera", "skyTopColor": "#0000ff", "backgroundColor": "#ffffff"}]}]})");
+  FrameAndDraw();
+  const Pixel top = At(width / 2, 0), bottom = At(width / 2, height - 1);
+  EXPECT_LT(top.r, 10);
+  EXPECT_GT(top.b, 245);
+  EXPECT_GT(bottom.r, 245);
+  EXPECT_GT(bottom.g, 245);
+}
+
+// A 200 × 100 green image at the screen's centre on a canvas of 1 pixel per unit.
+TEST_F(RenderTest, AnImageFilledToOneHalfCoversTheLeftHalfOfItsWidth) {
+  StartEngine(400, 300);
+  Load(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera",
+     "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+    {"name": "UI", "components": [{"type": "Canvas", "scaleFactor": 1}], "children": [
+      {"name": "Bar", "components": [{"type": "Image", "size": [200, 100], "color": "#00ff00", "fillAmount": 0.5}]}]}
+  ]})");
+  FrameAndDraw();
+  // The image spans x 100..300, y 100..200.
+  int green = 0;
+  for (int x = 100; x < 300; ++x) green += At(x, 150).g > 200 ? 1 : 0;
+  EXPECT_EQ(green, 100);
+  EXPECT_GT(At(101, 150).g, 200);
+  EXPECT_GT(At(198, 150).g, 200);
+  EXPECT_LT(At(202, 150).g, 10);
+  EXPECT_LT(At(298, 150).g, 10);
+
+  // Fractions outside 0..1 are clamped by the image.
+  Image* img = engine->scenes().Active().Find("UI/Bar")->GetComponent<Image>();
+  img->SetFillAmount(1.7f);
+  EXPECT_EQ(img->fillAmount(), 1.0f);
+  img->SetFillAmount(-0.2f);
+  EXPECT_EQ(img->fillAmount(), 0.0f);
+  FrameAndDraw();
+  EXPECT_LT(At(150, 150).g, 10);
+}
+
+class LabelDrawer : public Component {
+ public:
+  void OnGUI() override {
+    GUIStyle s;
+    s.textColor = Color{1, 1, 0, 1};
+    s.fontSize = 20;
+    GUI::Label(Rect{5, 10, 100, 25}, "FPS :60", s);
+  }
+};
+
+TEST_F(RenderTest, TextsAndLabelsPutInkInsideTheirRectanglesOnly) {
+  StartEngine(400, 300);
+  Load(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera",
+     "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+    {"name": "UI", "components": [{"type": "Canvas", "scaleFactor": 1}], "children": [
+      {"name": "Level", "components": [{"type": "Text", "text": "LEVEL 12", "fontSize": 40, "size": [300, 60],
+        "anchoredPosition": [0, -80], "color": "#ffffff"}]}]}
+  ]})");
+  // The text's rectangle: centre (200, 150 + 80) from the top-left, 300 × 60.
+  FrameAndDraw();
+  auto [in, out] = InkInsideOutside(50, 200, 350, 260);
+  EXPECT_GT(in, 300);
+  EXPECT_EQ(out, 0);
+
+  // The immediate-mode label at (5, 10) 100 × 25 from the top-left, in its style's colour.
+  engine->scenes().Active().Find("UI/Level")->SetActive(false);
+  engine->scenes().Active().CreateObject("Label").AddComponent<LabelDrawer>();
+  engine->Awaken(*engine->scenes().Active().Find("Label"));
+  FrameAndDraw();
+  auto [labelIn, labelOut] = InkInsideOutside(5, 10, 105, 35);
+  EXPECT_GT(labelIn, 50);
+  EXPECT_EQ(labelOut, 0);
+  bool yellow = false;
+  for (int y = 10; y < 35 && !yellow; ++y)
+    for (int x = 5; x < 105; ++x)
+      if (Pixel p = At(x, y); p.r > 200 && p.g > 200 && p.b < 40) yellow = true;
+  EXPECT_TRUE(yellow);
+}
+
+}  // namespace
+}  // namespace engine::test
