@@ -27,14 +27,27 @@ namespace engine {
 RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() {
-  // GL objects can only be released while their context is still current.
-  if (!SDL_GL_GetCurrentContext()) {
-    (void)target_.release();
-    (void)scene_.release();
-    (void)quads_.release();
-    (void)overlay_.release();
-    (void)textures_.release();
+  if (!target_) return;
+  if (SDL_GL_GetCurrentContext()) {
+    ReleaseGpu();
+    return;
   }
+  // The context went first: its objects went with it, and deleting them now would call into a
+  // GL that is gone. The small CPU side is left to the process.
+  Log::Warning("the GL context closed before the renderer; call ReleaseGpu() first");
+  (void)target_.release();
+  (void)scene_.release();
+  (void)quads_.release();
+  (void)overlay_.release();
+  (void)textures_.release();
+}
+
+void RenderSystem::ReleaseGpu() {
+  overlay_.reset();
+  quads_.reset();
+  scene_.reset();
+  textures_.reset();
+  target_.reset();
 }
 
 void RenderSystem::SetPresentSize(int w, int h) {

@@ -49,6 +49,9 @@ class RenderSystem : public EngineSubsystem {
   int FrameWidth() const;
   int FrameHeight() const;
   const FrameStats& LastFrameStats() const { return stats_; }
+  // Frees every GL object now, while the context is still current (the owner of the context
+  // calls it before closing the context, if the engine outlives it).
+  void ReleaseGpu();
 
  private:
   bool EnsureResources();

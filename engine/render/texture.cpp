@@ -12,6 +12,9 @@ namespace engine {
 Texture::Texture(int width, int height, const std::uint8_t* data, bool singleChannel, bool repeat)
     : width_(width), height_(height) {
   glGenTextures(1, &id_);
+  // Made on unit 0, which every draw rebinds, so that a texture loaded in the middle of a pass
+  // does not replace what another unit holds (the shadow map).
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (singleChannel)

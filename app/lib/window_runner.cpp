@@ -1,0 +1,123 @@
+#include "app/lib/window_runner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_error.h"
+#include "engine/window/gl_window.h"
+#include "engine/window/sdl_input.h"
+
+namespace app {
+
+namespace {
+// SDL picks its offscreen driver by itself when there is no display: that would run the game
+// unseen, so only a driver asked for by name may be one without a screen.
+bool HasDisplay(std::string* why) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *why = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string d = driver ? driver : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+    *why = "SDL found no display (set DISPLAY, or SDL_VIDEODRIVER)";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions& wo,
+                const std::function<void(engine::Engine&)>& setup) {
+  std::string why;
+  if (!HasDisplay(&why)) {
+    std::fprintf(stderr, "heelwalker: no display to open a window on (%s)\n", why.c_str());
+    return kExitNoDisplay;
+  }
+  engine::GLWindowOptions go;
+  go.title = wo.title;
+  go.width = wo.width;
+  go.height = wo.height;
+  go.fullscreen = wo.fullscreen;
+  std::string error;
+  std::unique_ptr<engine::GLWindow> window = engine::GLWindow::Create(go, &error);
+  if (!window) {
+    std::fprintf(stderr, "heelwalker: no display to open a window on (%s)\n", error.c_str());
+    return kExitNoDisplay;
+  }
+
+  int code = kExitOk;
+  {
+    engine::Engine eng(engineOptions);
+    try {
+      if (setup) setup(eng);
+      engine::RenderSystem& render = eng.Subsystem<engine::RenderSystem>();
+      eng.Subsystem<engine::AudioSystem>().EnableDevice();
+      if (!wo.screenshotFile.empty()) render.ScheduleScreenshot(wo.screenshotFile, wo.screenshotAt);
+      eng.input().SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
+      eng.LoadFirstScene(0);
+
+      engine::SdlInput sdlInput;
+      const Uint64 freq = SDL_GetPerformanceFrequency();
+      Uint64 last = SDL_GetPerformanceCounter();
+      int shotCount = 0;
+      bool running = true;
+      while (running) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->Handle(), &ww, &wh);
+        const int dw = window->DrawableWidth(), dh = window->DrawableHeight();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+          if (ev.type == SDL_QUIT) running = false;
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+            if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
+            if (ev.key.keysym.sym == SDLK_F12)
+              render.RequestScreenshot("screenshot-" + std::to_string(++shotCount) + ".png");
+          }
+          sdlInput.Feed(ev, eng.input(), ww, wh, dw, dh);
+        }
+        if (!running) break;
+        eng.input().SetScreenSize(dw, dh);
+        render.SetPresentSize(dw, dh);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a debugger) counts as a quarter of a second at most.
+        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+        if (dt > 0.25) dt = 0.25;
+        last = now;
+        const bool shotWaiting = render.ScreenshotPending() && !wo.screenshotFile.empty() && shotCount == 0;
+        eng.RunFrame(dt);
+        window->Swap();
+        if (shotWaiting && !render.ScreenshotPending() && wo.quitAfterScreenshot) running = false;
+
+        const int target = eng.clock().targetFrameRate;
+        if (target > 0) {
+          const double budget = 1.0 / target;
+          const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+          if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+      }
+      render.ReleaseGpu();
+    } catch (const engine::SceneError& e) {
+      std::fprintf(stderr, "heelwalker: %s\n", e.what());
+      code = kExitError;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "heelwalker: %s\n", e.what());
+      code = kExitError;
+    }
+    if (auto* r = eng.FindSubsystem<engine::RenderSystem>()) r->ReleaseGpu();
+  }
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// The window mode of the game: an SDL window with a GL context, SDL input fed to the engine, a
+// frame loop that honours the frame-rate target, sound on, and screenshots (F12, or one at a
+// given time). It quits on window close or Escape.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+struct WindowOptions {
+  int width = 720;   // portrait, like a phone
+  int height = 1280;
+  bool fullscreen = false;
+  std::string screenshotFile;   // "" : none
+  double screenshotAt = 0;      // seconds of real time since launch
+  bool quitAfterScreenshot = true;
+  std::string title = "Heelwalker";
+};
+
+// Exit codes of RunWindowed.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitError = 1;      // a scene could not be loaded, the renderer failed
+inline constexpr int kExitNoDisplay = 3;  // no display to open a window on (one line said so)
+
+// Runs the game in a window until it is closed. setup runs once on the new engine before the
+// first scene loads (register the components there); then build index 0 is loaded.
+int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions& window,
+                const std::function<void(engine::Engine&)>& setup = {});
+
+}  // namespace app

@@ -1,0 +1,121 @@
+// Sound through OpenAL Soft's wave-file backend: what a source plays is written to a file in
+// real time, and the frequency heard is measured from it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "media_fixture.h"
+
+namespace engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AudioTest : public MediaFixture {
+ public:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("hw_audio_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    AudioClip tone;
+    tone.sampleRate = 44100;
+    for (int i = 0; i < 44100; ++i)
+      tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / 44100.0)));
+    ASSERT_TRUE(WriteWav((dir / "tone.wav").string(), tone));
+  }
+  void TearDown() override {
+    MediaFixture::TearDown();
+    fs::remove_all(dir);
+  }
+
+  // Plays the tone at a pitch for about half a second into a wave file; returns the frequency
+  // measured from the zero crossings of what was written.
+  double PlayAndMeasure(float pitch) {
+    const fs::path out = dir / ("out_" + std::to_string(pitch) + ".wav");
+    const fs::path conf = dir / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << out.string() << "\n";
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+    StartEngine(64, 64, /*withWindow=*/false);
+    EXPECT_TRUE(engine->Subsystem<AudioSystem>().EnableDevice());
+    GameObject& o = engine->scenes().Active().CreateObject("Speaker");
+    AudioSource& s = o.AddComponent<AudioSource>();
+    s.clip = (dir / "tone.wav").string();
+    s.pitch = pitch;
+    engine->Awaken(o);
+    s.Play();
+    EXPECT_TRUE(s.isPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    engine.reset();  // closing the device finishes the file
+
+    int rate = 0, channels = 0;
+    std::string error;
+    auto samples = LoadWavFloat(out.string(), &rate, &channels, &error);
+    EXPECT_TRUE(samples) << error;
+    if (!samples || channels < 1) return 0;
+    // The sounding stretch of the first channel.
+    std::vector<float> mono;
+    for (size_t i = 0; i < samples->size(); i += static_cast<size_t>(channels)) mono.push_back((*samples)[i]);
+    size_t first = 0, last = mono.size();
+    while (first < last && std::fabs(mono[first]) < 0.02f) ++first;
+    while (last > first && std::fabs(mono[last - 1]) < 0.02f) --last;
+    int crossings = 0;
+    size_t firstCross = 0, lastCross = 0;
+    for (size_t i = first + 1; i < last; ++i)
+      if (mono[i - 1] < 0 && mono[i] >= 0) {
+        if (crossings == 0) firstCross = i;
+        lastCross = i;
+        ++crossings;
+      }
+    EXPECT_GT(crossings, 20) << "too little sound was written";
+    if (crossings < 2) return 0;
+    return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(lastCross - firstCross);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(AudioTest, ASourceAtPitchTwoSoundsAtTwiceTheClipsFrequency) {
+  const double f = PlayAndMeasure(2.0f);
+  EXPECT_NEAR(f, 880.0, 880.0 * 0.01);
+}
+
+TEST_F(AudioTest, ASourceAtPitchOneSoundsAtTheClipsFrequency) {
+  const double f = PlayAndMeasure(1.0f);
+  EXPECT_NEAR(f, 440.0, 440.0 * 0.01);
+}
+
+TEST_F(AudioTest, WithoutADeviceSourcesPlaySilentlyAndKeepTime) {
+  ::setenv("ALSOFT_DRIVERS", "none-such", 1);
+  std::vector<std::string> warnings;
+  auto old = Log::SetSink([&](LogLevel l, std::string_view line) {
+    if (l == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  StartEngine(64, 64, /*withWindow=*/false);
+  EXPECT_FALSE(engine->Subsystem<AudioSystem>().EnableDevice());
+  EXPECT_FALSE(engine->Subsystem<AudioSystem>().EnableDevice());
+  GameObject& o = engine->scenes().Active().CreateObject("Speaker");
+  AudioSource& s = o.AddComponent<AudioSource>();
+  s.clip = (dir / "tone.wav").string();
+  s.pitch = 2;
+  engine->Awaken(o);
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  for (int i = 0; i < 40; ++i) engine->RunFrame(0.01);  // 0.4 s of the 0.5 s the clip lasts at pitch 2
+  EXPECT_TRUE(s.isPlaying());
+  for (int i = 0; i < 20; ++i) engine->RunFrame(0.01);
+  EXPECT_FALSE(s.isPlaying());
+  Log::SetSink(old);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,76 @@
+// Buttons clicked by synthesized pointer input invoke their scene-wired events, wired through
+// the scene loader as a level designer would (here: a button that hides an object).
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "media_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class ButtonTest : public MediaFixture {
+ public:
+  // A 200 × 100 button at the centre of a 400 × 300 screen (x 100..300, y 100..200 from the
+  // bottom-left), whose click hides "Target".
+  void SetUp() override {
+    StartEngine(400, 300, /*withWindow=*/false);
+    Load(R"({"objects": [
+      {"name": "Target"},
+      {"name": "UI", "components": [{"type": "Canvas", "scaleFactor": 1}], "children": [
+        {"name": "Next", "components": [
+          {"type": "Image", "size": [200, 100]},
+          {"type": "Button", "onClick": [{"target": "/Target", "component": "GameObject", "method": "SetActive", "arg": false}]}]}]}
+    ]})");
+    engine->RunFrame(1.0 / 60);
+  }
+  GameObject& Target() { return *engine->scenes().Active().Find("Target"); }
+  void Frame() { engine->RunFrame(1.0 / 60); }
+};
+
+TEST_F(ButtonTest, APressAndReleaseInsideTheButtonInvokesItsEventOnce) {
+  engine->input().PointerMove(150, 120);
+  engine->input().PointerDown();
+  Frame();
+  EXPECT_TRUE(Target().ActiveSelf()) << "a press alone is not a click";
+  engine->input().PointerMove(250, 180);
+  engine->input().PointerUp();
+  Frame();
+  EXPECT_FALSE(Target().ActiveSelf());
+}
+
+TEST_F(ButtonTest, PressesThatStartOrEndOutsideTheButtonDoNotClick) {
+  struct Case { float downX, downY, upX, upY; };
+  for (Case c : {Case{50, 150, 150, 150}, Case{150, 150, 350, 150}, Case{150, 99, 150, 150}, Case{150, 150, 150, 201}}) {
+    engine->input().PointerMove(c.downX, c.downY);
+    engine->input().PointerDown();
+    Frame();
+    engine->input().PointerMove(c.upX, c.upY);
+    engine->input().PointerUp();
+    Frame();
+    EXPECT_TRUE(Target().ActiveSelf()) << c.downX << "," << c.downY << " -> " << c.upX << "," << c.upY;
+  }
+}
+
+TEST_F(ButtonTest, AHiddenOrNonInteractableButtonIgnoresTaps) {
+  auto tap = [&] {
+    engine->input().PointerMove(200, 150);
+    engine->input().PointerDown();
+    Frame();
+    engine->input().PointerUp();
+    Frame();
+  };
+  GameObject& next = *engine->scenes().Active().Find("UI/Next");
+  next.GetComponent<Button>()->interactable = false;
+  tap();
+  EXPECT_TRUE(Target().ActiveSelf());
+  next.GetComponent<Button>()->interactable = true;
+  engine->scenes().Active().Find("UI")->SetActive(false);
+  tap();
+  EXPECT_TRUE(Target().ActiveSelf());
+  engine->scenes().Active().Find("UI")->SetActive(true);
+  tap();
+  EXPECT_FALSE(Target().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace engine::test
