@@ -29,6 +29,12 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string
     if (error) *error = std::string("cannot open a display: ") + SDL_GetError();
     return nullptr;
   }
+  // One more hold on the GL library than windows need, so that closing the last window does
+  // not unload the driver (see the destructor).
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    if (error) *error = std::string("no OpenGL library: ") + SDL_GetError();
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -75,7 +81,9 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string
 GLWindow::~GLWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video and its GL library stay loaded: unloading the GL driver leaves what it
+  // allocated unreachable (Mesa's software driver then shows as leaking under LSan), and the
+  // next window would load it all again.
 }
 
 int GLWindow::DrawableWidth() const {
