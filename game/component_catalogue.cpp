@@ -1,5 +1,7 @@
 #include "game/component_catalogue.h"
 
+#include "engine/physics/register_components.h"
+#include "engine/render/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/register_components.h"
 #include "engine/tween/register_components.h"
@@ -10,6 +12,8 @@
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
   // The engine's own components first, then the game's, in layer order.
   engine::RegisterTweenComponents(registry);
+  RegisterPhysicsComponents(registry);
+  engine::RegisterMediaComponents(registry);
   engine::RegisterExtrasComponents(registry);
   RegisterRilvUtilsComponents(registry);
   RegisterOzkUtilsComponents(registry);

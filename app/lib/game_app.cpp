@@ -5,6 +5,7 @@
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/window_runner.h"
 #include "engine/scene/scene_loader.h"
 #include "game/component_catalogue.h"
 
@@ -27,9 +28,15 @@ int CheckScenes(const AppOptions& options) {
   return 0;
 }
 
-int RunWindow(const AppOptions&) {
-  std::fprintf(stderr, "heelwalker: this build has no window yet\n");
-  return 3;
+int RunWindow(const AppOptions& options) {
+  WindowOptions w;
+  w.width = options.width;
+  w.height = options.height;
+  w.fullscreen = options.fullscreen;
+  w.screenshotFile = options.screenshotFile;
+  w.screenshotAt = options.screenshotAt;
+  w.firstScene = options.sceneIndex.value_or(0);
+  return RunWindowed(EngineOptionsFrom(options), w, [&](engine::Engine& e) { SetUpGame(e, options); });
 }
 
 }  // namespace

@@ -14,10 +14,14 @@ engine::EngineOptions EngineOptionsFrom(const AppOptions& options) {
   return e;
 }
 
+void SetUpGame(engine::Engine& engine, const AppOptions& options) {
+  RegisterAllComponents(engine.registry());
+  engine.scenes().LoadBuildList(options.assetsDir);
+}
+
 std::unique_ptr<engine::Engine> CreateGameEngine(const AppOptions& options) {
   auto engine = std::make_unique<engine::Engine>(EngineOptionsFrom(options));
-  RegisterAllComponents(engine->registry());
-  engine->scenes().LoadBuildList(options.assetsDir);
+  SetUpGame(*engine, options);
   return engine;
 }
 

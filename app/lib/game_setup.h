@@ -10,7 +10,9 @@
 namespace app {
 
 engine::EngineOptions EngineOptionsFrom(const AppOptions& options);
-// Throws engine::SceneError when build.json is bad.
+// Registers every component and reads the build list; throws engine::SceneError when build.json
+// is bad.
+void SetUpGame(engine::Engine& engine, const AppOptions& options);
 std::unique_ptr<engine::Engine> CreateGameEngine(const AppOptions& options);
 
 }  // namespace app

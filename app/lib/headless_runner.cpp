@@ -6,6 +6,7 @@
 
 #include "app/lib/game_setup.h"
 #include "app/lib/trace_writer.h"
+#include "app/lib/window_screenshot.h"
 #include "engine/core/log.h"
 #include "engine/input/input_timeline.h"
 #include "engine/scene/scene.h"
@@ -18,6 +19,7 @@ int RunHeadless(const AppOptions& options) {
   std::unique_ptr<engine::Engine> engine;
   engine::InputTimeline timeline;
   std::unique_ptr<TraceWriter> trace;
+  std::unique_ptr<OffscreenScreenshot> screenshot;
   try {
     if (!options.inputFile.empty()) timeline = engine::InputTimeline::Load(options.inputFile);
     if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
@@ -31,6 +33,15 @@ int RunHeadless(const AppOptions& options) {
     std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from scene %d, no window", options.seconds,
                   options.frameDt, first);
     engine::Log::Info(line);
+    if (!options.screenshotFile.empty()) {
+      std::string why;
+      screenshot = OffscreenScreenshot::Start(*engine, options.screenshotFile, options.screenshotAt, options.width,
+                                              options.height, &why);
+      if (!screenshot) {
+        std::fprintf(stderr, "heelwalker: cannot take the screenshot %s: %s\n", options.screenshotFile.c_str(), why.c_str());
+        return 1;
+      }
+    }
     engine->LoadFirstScene(first);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
@@ -43,6 +54,10 @@ int RunHeadless(const AppOptions& options) {
     timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
     engine->RunFrame(options.frameDt);
     if (trace) trace->WriteFrame(*engine);
+  }
+  if (screenshot && !screenshot->Done()) {
+    std::fprintf(stderr, "heelwalker: the run ended before --at %g s: no screenshot written\n", options.screenshotAt);
+    return 1;
   }
   return 0;
 }

@@ -65,7 +65,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
       eng.Subsystem<engine::AudioSystem>().EnableDevice();
       if (!wo.screenshotFile.empty()) render.ScheduleScreenshot(wo.screenshotFile, wo.screenshotAt);
       eng.input().SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-      eng.LoadFirstScene(0);
+      eng.LoadFirstScene(wo.firstScene);
 
       engine::SdlInput sdlInput;
       const Uint64 freq = SDL_GetPerformanceFrequency();

@@ -18,6 +18,7 @@ struct WindowOptions {
   double screenshotAt = 0;      // seconds of real time since launch
   bool quitAfterScreenshot = true;
   std::string title = "Heelwalker";
+  int firstScene = 0;           // build index to start from
 };
 
 // Exit codes of RunWindowed.
@@ -26,7 +27,7 @@ inline constexpr int kExitError = 1;      // a scene could not be loaded, the re
 inline constexpr int kExitNoDisplay = 3;  // no display to open a window on (one line said so)
 
 // Runs the game in a window until it is closed. setup runs once on the new engine before the
-// first scene loads (register the components there); then build index 0 is loaded.
+// first scene loads (register the components there); then build index firstScene is loaded.
 int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions& window,
                 const std::function<void(engine::Engine&)>& setup = {});
 
