@@ -1,6 +1,7 @@
 #include "rilv_utils/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "rilv_utils/end_zone.h"
 #include "rilv_utils/level_manager.h"
 #include "rilv_utils/target_fps.h"
 #include "rilv_utils/tfps.h"
@@ -10,6 +11,7 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   using namespace Rilv::Utils;
   registry.Add<TimeManager>("TimeManager");
   registry.Add<LevelManager>("LevelManager");
+  registry.Add<EndZone>("EndZone");
   registry.Add<TargetFPS>("TargetFPS");
   registry.Add<TFPS>("TFPS");
 }
