@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -19,6 +20,7 @@ namespace flowtest {
 
 inline void RegisterFlow(engine::Engine& e) {
   // Registering twice is harmless, so this holds also once the catalogue lists them.
+  RegisterPhysicsComponents(e.registry());
   RegisterGameComponents(e.registry());
   RegisterRilvUtilsComponents(e.registry());
   RegisterOzkUtilsComponents(e.registry());
