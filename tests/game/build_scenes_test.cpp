@@ -18,15 +18,15 @@ std::string GameAssets() {
   return std::string(src ? src : ".") + "/assets";
 }
 
-struct Run {
+struct PlayRecord {
   std::vector<int> loads;
   int finalScene = -2;
   int refusals = 0;
   int nextLines = 0;
 };
 
-Run Play(const std::string& dataDir, double seconds) {
-  Run run;
+PlayRecord Play(const std::string& dataDir, double seconds) {
+  PlayRecord run;
   flowtest::FlowEngine e(GameAssets(), dataDir);
   hwtest::LogCapture log;
   e->LoadFirstScene(0);
@@ -44,14 +44,14 @@ Run Play(const std::string& dataDir, double seconds) {
 
 TEST(BuildScenes, AFreshRunPlaysEveryLevelAndASecondLaunchResumesTheLast) {
   hwtest::TempDir data;
-  Run first = Play(data.path(), 12);
+  PlayRecord first = Play(data.path(), 12);
   EXPECT_EQ(first.loads, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(first.finalScene, 3);
   EXPECT_EQ(first.refusals, 1);
   EXPECT_EQ(first.nextLines, 0);  // the end zone loads without the level manager's log line
   EXPECT_EQ(engine::SettingsStore(data.path()).GetInt("lastLevel", -99), 3);
 
-  Run second = Play(data.path(), 1);
+  PlayRecord second = Play(data.path(), 1);
   EXPECT_EQ(second.loads, (std::vector<int>{0, 3}));
   EXPECT_EQ(second.finalScene, 3);
 }
