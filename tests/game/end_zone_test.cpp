@@ -3,13 +3,17 @@
 // then with real bodies falling into a real trigger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "rilv_utils/end_zone.h"
+#include "rilv_utils/level_manager.h"
 #include "tests/game/flow_fixture.h"
 
 namespace {
@@ -116,14 +120,17 @@ TEST_F(EndZoneTest, TwoBodiesEnteringInOneStepLoadTheNextSceneOnce) {
   flowtest::FlowEngine e(assets_.path(), data_.path());
   hwtest::LogCapture log;
   e->LoadFirstScene(1);
-  int loadsOfTwo = 0;
-  for (int i = 0; i < 300; ++i) {
+  std::vector<int> loads;
+  size_t pendingJobs = 0;  // the level's only routines are the end zone's delayed loads
+  for (int i = 0; i < 300 && loads.empty(); ++i) {
+    pendingJobs = std::max(pendingJobs, e->routines().Count());
     e.Frames(1);
-    for (int index : e->frameRecord().loads)
-      if (index == 2) ++loadsOfTwo;
+    loads = e->frameRecord().loads;
   }
+  EXPECT_EQ(pendingJobs, 2u);
+  EXPECT_EQ(loads, std::vector<int>{2});  // both jobs ran in that frame, for one load
+  e.Frames(30);  // well before level 2's own bodies can finish it
   EXPECT_EQ(e.Active(), 2);
-  EXPECT_EQ(loadsOfTwo, 1);
   EXPECT_FALSE(log.Contains("error"));
 }
 
