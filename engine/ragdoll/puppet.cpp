@@ -213,10 +213,15 @@ void Puppet::Teleport(Vector3 position, Quaternion rotation, bool moveTarget) {
   // Reading it from the limbs, not from the root object, keeps this right when the root has
   // already been moved (a portal moves the character first, then its puppet).
   const RigidPose rel = WorldPose(RootTransform()).Inverse() * TargetPose(0);
-  const RigidPose old = LimbPose(limbs_[0]) * rel.Inverse();
-  const RigidPose move = next * old.Inverse();
-  for (Limb& l : limbs_) {
-    const RigidPose pose = move * LimbPose(l);
+  std::vector<RigidPose> old;
+  old.reserve(limbs_.size());
+  for (const Limb& l : limbs_) old.push_back(LimbPose(l));
+  const RigidPose move = next * (old[0] * rel.Inverse()).Inverse();
+  // The root first: limbs may hang under it, and their new poses are set in the world.
+  if (moveTarget) RootTransform().SetPositionAndRotation(next.position, next.rotation);
+  for (size_t i = 0; i < limbs_.size(); ++i) {
+    Limb& l = limbs_[i];
+    const RigidPose pose = move * old[i];
     const Vector3 v = l.body->Velocity(), w = l.body->AngularVelocity();
     l.body->transform().SetPositionAndRotation(pose.position, pose.rotation);
     if (!l.body->IsKinematic()) {
@@ -227,7 +232,6 @@ void Puppet::Teleport(Vector3 position, Quaternion rotation, bool moveTarget) {
     l.last = move * l.last;
     l.blendFrom = move * l.blendFrom;
   }
-  if (moveTarget) RootTransform().SetPositionAndRotation(next.position, next.rotation);
 }
 
 }  // namespace engine

@@ -66,7 +66,7 @@ class Puppet : public Component {
   float maxMuscleForce = 300.0f;
   float pinTime = 0.04f;
   float pinWeight = 1.0f;  // 0 lets the root limb go, 1 pulls it fully
-  float maxPinSpeed = 30.0f;
+  float maxPinSpeed = 10.0f;
   float blendTime = 0.1f;
 
   // Replaces the muscles from code (a puppet built at run time); the limbs' and bones' current
