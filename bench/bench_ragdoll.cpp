@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/register_components.h"
 #include "engine/ragdoll/humanoid_puppet.h"
 #include "engine/ragdoll/puppet.h"
 #include "engine/scene/scene_manager.h"
