@@ -160,8 +160,14 @@ void Puppet::SetDrives(bool on) {
     d.positionSpring = on ? muscleSpring * l.strength : 0.0f;
     d.positionDamper = on ? muscleDamper * l.strength : 0.0f;
     d.maximumForce = on ? maxMuscleForce * l.strength : 0.0f;
-    l.joint->SetRotationDriveMode(RotationDriveMode::Slerp);
-    l.joint->SetSlerpDrive(d);
+    // Twist and swing drives separately, so that an axis the joint locks (a knee's, an elbow's
+    // sideways ones) gets no motor: a motor pushing on a locked axis bends the lock.
+    const bool twist = l.joint->AngularXMotion() != ConfigurableJointMotion::Locked;
+    const bool swing = l.joint->AngularYMotion() != ConfigurableJointMotion::Locked ||
+                       l.joint->AngularZMotion() != ConfigurableJointMotion::Locked;
+    l.joint->SetRotationDriveMode(RotationDriveMode::XYAndZ);
+    l.joint->SetAngularXDrive(twist ? d : JointDrive{0, 0, 0});
+    l.joint->SetAngularYZDrive(swing ? d : JointDrive{0, 0, 0});
   }
   appliedDrives_ = on;
 }

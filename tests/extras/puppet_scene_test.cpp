@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/spline/register_components.h"
+#include "engine/physics/register_components.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -16,6 +17,7 @@ namespace {
 
 TEST(PuppetScene, AnimatedPoseFromTheFileDrivesTheLimbs) {
   hwtest::TestEngine e;
+  RegisterPhysicsComponents(e->registry());
   RegisterExtrasComponents(e->registry());
   e.LoadSceneText(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
@@ -24,8 +26,8 @@ TEST(PuppetScene, AnimatedPoseFromTheFileDrivesTheLimbs) {
           {"name": "Kick", "when": {"Kick": true}, "pose": {"Skeleton/Hips/Leg": {"euler": [-60, 0, 0]}}},
           {"name": "Stand", "pose": {"Skeleton/Hips/Leg": {"euler": [0, 0, 0]}}}]},
        {"type": "Puppet", "mode": "Kinematic", "muscles": [
-          {"body": "Ragdoll/Pelvis", "target": "Skeleton/Hips"},
-          {"body": "Ragdoll/Thigh", "target": "Skeleton/Hips/Leg", "strength": 0.8}]}],
+          {"body": "Character/Ragdoll/Pelvis", "target": "Character/Skeleton/Hips"},
+          {"body": "Character/Ragdoll/Thigh", "target": "Character/Skeleton/Hips/Leg", "strength": 0.8}]}],
      "children": [
        {"name": "Skeleton", "children": [
           {"name": "Hips", "position": [0, 1, 0], "children": [{"name": "Leg", "position": [0, -0.1, 0]}]}]},
@@ -35,7 +37,7 @@ TEST(PuppetScene, AnimatedPoseFromTheFileDrivesTheLimbs) {
           {"name": "Thigh", "position": [0, 0.9, 0], "components": [
              {"type": "CapsuleCollider", "radius": 0.07, "height": 0.4, "center": [0, -0.2, 0]},
              {"type": "Rigidbody", "mass": 5},
-             {"type": "ConfigurableJoint", "connectedBody": "Ragdoll/Pelvis", "angularXMotion": "Limited",
+             {"type": "ConfigurableJoint", "connectedBody": "Character/Ragdoll/Pelvis", "angularXMotion": "Limited",
               "lowAngularXLimit": -90, "highAngularXLimit": 30, "angularYMotion": "Locked", "angularZMotion": "Locked"}]}]}]}]})");
   GameObject& character = *e->scenes().Active().Find("Character");
   Puppet& puppet = *character.GetComponent<Puppet>();

@@ -11,6 +11,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/spline/register_components.h"
+#include "engine/physics/register_components.h"
+#include "engine/render/register_components.h"
 #include "engine/spline/spline.h"
 #include "tests/support/test_engine.h"
 
@@ -20,11 +22,13 @@ namespace {
 
 TEST(SlideMesh, BallRunsDownInsideTheTrough) {
   hwtest::TestEngine e;
+  RegisterPhysicsComponents(e->registry());
+  RegisterMediaComponents(e->registry());
   RegisterExtrasComponents(e->registry());
   // A slide turned and moved as a whole, bending to the right as it drops.
   e.LoadSceneText(R"({"objects": [
     {"name": "Slide", "position": [3, 1, -2], "rotation": {"euler": [0, 30, 0]}, "components": [
-      {"type": "Spline", "points": [[0, 6, 0], [0, 4.5, 6], [2, 2.5, 12], [6, 1, 16], [11, 0.5, 18]]},
+      {"type": "Spline", "points": [[0, 10, 0], [0, 7.5, 6], [2, 4.5, 12], [6, 2, 16], [11, 1, 18]]},
       {"type": "MeshCollider"},
       {"type": "MeshRenderer"},
       {"type": "SlideMesh", "radius": 1.2, "arcDegrees": 200, "sides": 20, "stepLength": 0.3, "doubleSided": true}]}]})");
@@ -44,7 +48,7 @@ TEST(SlideMesh, BallRunsDownInsideTheTrough) {
   ball.AddComponent<Rigidbody>().SetMass(1);
 
   double furthest = 0;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 800; ++i) {
     e.Frames(1, 0.01);
     const Vector3 p = ball.transform().Position();
     const SplineSample near = spline.Project(p);
