@@ -316,3 +316,29 @@ TEST_F(PuppetWorld, SwitchingModesInContactStartsFromWhereTheLimbsAre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PuppetWorld, KinematicTeleportDoesNotHitWhatIsAtTheExit) {
+  HumanoidPuppet h = Build({0, 0, -20}, PuppetMode::Kinematic);
+  Steps(5);
+  // A crate standing where the puppet lands, 20 m ahead, a few millimetres into its toes.
+  GameObject& crate = GameObject::Create("Crate");
+  crate.transform().SetPosition({0, 0.3f, 0.315f});
+  crate.AddComponent<BoxCollider>().SetSize({0.6f, 0.6f, 0.3f});
+  Rigidbody& crateBody = crate.AddComponent<Rigidbody>();
+  crateBody.SetMass(5);
+  Steps(20);
+  h.puppet->Teleport({0, 0, 0}, Quaternion::Identity(), true);
+  float fastest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, crateBody.Velocity().Magnitude());
+  }
+  // Landing 20 m away in one step must not count as moving at 2000 m/s into the crate.
+  EXPECT_LT(fastest, 0.5f);
+  for (int i = 0; i < h.puppet->MuscleCount(); ++i)
+    EXPECT_LT(Vector3::Distance(h.puppet->LimbBody(i)->Position(), h.puppet->TargetPose(i).position), 1e-4);
+}
+
+}  // namespace
