@@ -10,9 +10,13 @@ namespace engine::Tween {
 namespace {
 TweenManager& Manager() { return Engine::Current().tweens(); }
 
+// Getters and setters usually capture the component that starts the tween; binding to it keeps a
+// tween from writing through a destroyed component.
 template <class T>
 Tweener Make(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-  return Manager().To<T>(std::move(getter), std::move(setter), end, duration);
+  Tweener h = Manager().To<T>(std::move(getter), std::move(setter), end, duration);
+  if (Component* starter = Engine::Current().CurrentComponent()) h.SetTarget(*starter);
+  return h;
 }
 
 // The setter reaches the transform only through its object's lifetime, which the binding checks

@@ -4,8 +4,11 @@
 //                             0.0f, 0.5f).SetUpdate(true).OnComplete([this] { Hide(); });
 //   _fade.Kill();  // stops where it is
 //
-// Tweens of a transform are bound to its scene object and die quietly with it; bind others with
-// SetTarget when their getter or setter reach into an object that may go away.
+// A tween dies quietly, without writing or completing, when the object it is bound to is
+// destroyed. Tweens of a transform are bound to its scene object. Other tweens started inside a
+// component's hook (Awake, Start, Update, a trigger, a scene-wired call...) are bound to that
+// component; elsewhere (a routine, a completion callback, plain code) they are bound to nothing.
+// SetTarget replaces the binding.
 #pragma once
 
 #include <functional>

@@ -92,6 +92,31 @@ TEST_F(TweenEngine, TweensOfADestroyedObjectDieQuietly) {
   EXPECT_EQ(engine_.tweens().ActiveCount(), 0);
 }
 
+// Starts a tween of its own field from Start and never binds it by hand.
+struct Glow : Component {
+  float level = 0;
+  Tweener tween;
+  void Start() override { tween = Tween::To([this] { return level; }, [this](float v) { level = v; }, 1.0f, 1.0f); }
+};
+
+TEST_F(TweenEngine, ATweenStartedInAHookDiesWithItsComponent) {
+  GameObject& o = GameObject::Create("glow");
+  Glow& glow = o.AddComponent<Glow>();
+  Frames(10);
+  Tweener tween = glow.tween;
+  EXPECT_GT(glow.level, 0);
+  Destroy(&glow);  // the object lives on; its setter would write into freed memory
+  Frames(60);
+  EXPECT_FALSE(tween.IsActive());
+  EXPECT_FALSE(tween.IsComplete());
+  // Outside any hook nothing is bound: the tween runs to its end.
+  float free = 0;
+  Tweener unbound = Tween::To([&] { return free; }, [&](float v) { free = v; }, 1.0f, 0.1f);
+  Destroy(&o);
+  Frames(10);
+  EXPECT_TRUE(unbound.IsComplete());
+}
+
 TEST_F(TweenEngine, KillTweensOfStopsOnlyThatObjectsTweens) {
   GameObject& a = GameObject::Create("a");
   GameObject& b = GameObject::Create("b");
