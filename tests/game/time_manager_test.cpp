@@ -54,9 +54,14 @@ TEST_F(TimeManagerTest, AManagerPlacedInASceneBecomesCurrentWithItsLayersUnappli
   ExpectSpeed(1);
   placed.GoBackALayer(0);
   ExpectSpeed(0.5f);
-  // The newest manager is the current one, also when another is made by hand later.
+  // The newest manager is the current one, also when another is made by hand later; the earlier
+  // one keeps running the jobs it holds.
+  int ran = 0;
+  placed.DoWithDelay(0.2f, [&] { ++ran; });
   TimeManager& extra = engine::GameObject::Create("Extra").AddComponent<TimeManager>();
   EXPECT_EQ(&TimeManager::Instance(), &extra);
+  e_.Seconds(0.3);
+  EXPECT_EQ(ran, 1);
 }
 
 TEST_F(TimeManagerTest, LayersReplaceOneAnotherAndStepBackAtOnce) {
@@ -94,6 +99,20 @@ TEST_F(TimeManagerTest, ATweenedLayerMovesBothValuesOverItsDurationInRealTime) {
   EXPECT_NEAR(FixedDeltaTime(), TimeScale() * 0.01f, 1e-6);  // the two move together
   e_.Frames(15);
   ExpectSpeed(0.25f);
+}
+
+TEST_F(TimeManagerTest, SteppingBackATweenedLayerTweensToTheLayerBelow) {
+  TimeManager& tm = TimeManager::Instance();
+  tm.AddLayer(0, 0.5f);
+  tm.AddLayer(0, 0.2f);
+  tm.GoBackALayer(0.3f);
+  ExpectSpeed(0.2f);  // not at once
+  e_.Seconds(0.15);
+  EXPECT_GT(TimeScale(), 0.2f);
+  EXPECT_LT(TimeScale(), 0.5f);
+  e_.Seconds(0.2);
+  ExpectSpeed(0.5f);
+  EXPECT_EQ(tm.Layers(), std::vector<float>{0.5f});
 }
 
 TEST_F(TimeManagerTest, ChangeAtOnceLeavesRunningTweensToFinish) {
