@@ -15,6 +15,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -81,6 +82,8 @@ class Engine {
   int GuiDepth() const { return guiDepth_; }
   // The component whose hook is running, or nullptr.
   Component* CurrentComponent() const { return current_; }
+  // Makes c the running component (routine steps run as their owner); returns the previous one.
+  Component* ExchangeCurrentComponent(Component* c) { return std::exchange(current_, c); }
 
   // A subsystem, created on first use.
   template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -39,7 +40,11 @@ bool RoutineScheduler::OwnerGone(const Entry& e) const {
 bool RoutineScheduler::Step(Entry& e) {
   auto& promise = e.handle.promise();
   promise.hasWait = false;
+  // A routine's step runs as its owner, like the owner's hooks (tweens it starts are bound to it).
+  Engine* engine = Engine::TryCurrent();
+  Component* outer = engine ? engine->ExchangeCurrentComponent(e.owner) : nullptr;
   e.handle.resume();
+  if (engine) engine->ExchangeCurrentComponent(outer);
   if (promise.error) {
     try {
       std::rethrow_exception(promise.error);

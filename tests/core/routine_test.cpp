@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/core/gui.h"
 #include "engine/core/time.h"
 #include "tests/support/test_engine.h"
 
@@ -96,6 +97,23 @@ TEST(Routines, AFailingRoutineEndsAloneAndIsLogged) {
   EXPECT_EQ(log.Count("boom"), 1);
   EXPECT_EQ(std::count(w.marks.begin(), w.marks.end(), "tick"), 4);
   EXPECT_EQ(std::count(w.marks.begin(), w.marks.end(), "end"), 1);
+}
+
+struct DepthSetter : Component {
+  Routine Later() {
+    co_await NextFrame();
+    GUI::SetDepth(5);  // set from a later step: kept for this component, as from its own hooks
+  }
+  void OnGUI() override { GUI::Label({0, 0, 10, 10}, "x"); }
+};
+
+TEST(Routines, StepsRunAsTheirOwner) {
+  hwtest::TestEngine e;
+  auto& d = GameObject::Create().AddComponent<DepthSetter>();
+  d.StartCoroutine(d.Later());
+  e.Frames(2);
+  ASSERT_EQ(e->guiCommands().size(), 1u);
+  EXPECT_EQ(e->guiCommands()[0].depth, 5);
 }
 
 }  // namespace
