@@ -21,7 +21,7 @@ const char* GlslHeader() {
   // Asked of the current context, so that shaders compiled anywhere pick its dialect.
   const GLubyte* v = glGetString(GL_VERSION);
   const bool gles = v && std::string(reinterpret_cast<const char*>(v)).find("OpenGL ES") != std::string::npos;
-  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" : "#version 330 core\n";
 }
 
 std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string* error) {
@@ -49,6 +49,7 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string
   // The context attributes must be set before the window is made on some drivers, so the window
   // is made again for the GLES attempt.
   for (bool gles : {false, true}) {
+    if (o.gles && !gles) continue;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                      o.height, flags);

@@ -18,6 +18,7 @@ struct GLWindowOptions {
   bool resizable = true;
   bool hidden = false;
   bool vsync = true;
+  bool gles = false;  // ask for GLES 3.0 only (what the web build will have)
 };
 
 class GLWindow {

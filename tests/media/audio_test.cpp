@@ -20,6 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// CTest runs the suite from the source folder and names it in HW_SOURCE_DIR.
+std::string SourceDir() {
+  const char* d = std::getenv("HW_SOURCE_DIR");
+  return d ? d : ".";
+}
+
 class AudioTest : public MediaFixture {
  public:
   void SetUp() override {
@@ -115,6 +121,21 @@ TEST_F(AudioTest, WithoutADeviceSourcesPlaySilentlyAndKeepTime) {
   EXPECT_FALSE(s.isPlaying());
   Log::SetSink(old);
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST(SoundClipsTest, EveryShippedClipLoadsAndSoundsBriefly) {
+  const fs::path folder = fs::path(SourceDir()) / "assets" / "sounds";
+  for (const char* name : {"land", "jump", "flip", "slide_launch", "bounce", "heel_upgrade", "splitter", "death",
+                           "win", "click"}) {
+    std::string error;
+    auto clip = LoadWav((folder / (std::string(name) + ".wav")).string(), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_GT(clip->Length(), 0.02) << name;
+    EXPECT_LT(clip->Length(), 1.5) << name;
+    int peak = 0;
+    for (std::int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 8000) << name << " is nearly silent";
+  }
 }
 
 }  // namespace

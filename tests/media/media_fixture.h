@@ -30,7 +30,7 @@ struct Pixel {
 class MediaFixture : public ::testing::Test {
  public:
   // w × h: the screen the frame is drawn at (small, for the software renderer's sake).
-  void StartEngine(int w = 180, int h = 320, bool withWindow = true) {
+  void StartEngine(int w = 180, int h = 320, bool withWindow = true, bool gles = false) {
     if (withWindow) {
       std::string error;
       GLWindowOptions o;
@@ -38,6 +38,7 @@ class MediaFixture : public ::testing::Test {
       o.height = h;
       o.hidden = true;
       o.vsync = false;
+      o.gles = gles;
       window = GLWindow::Create(o, &error);
       ASSERT_TRUE(window) << error;
     }

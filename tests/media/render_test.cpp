@@ -20,8 +20,12 @@ constexpr const char* kCameraAndBox = R"({"objects": [
    "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#ff0000"]}]}
 ]})";
 
-TEST_F(RenderTest, RedBoxInFrontOfTheCameraIsRedAtTheCentreAndTheSkyShowsAtTheCorners) {
-  StartEngine();
+class RenderBothDialectsTest : public MediaFixture, public ::testing::WithParamInterface<bool> {};
+
+// Desktop GL 3.3 core, and GLES 3.0 as the phone and web builds will have it.
+TEST_P(RenderBothDialectsTest, RedBoxInFrontOfTheCameraIsRedAtTheCentreAndTheSkyShowsAtTheCorners) {
+  StartEngine(180, 320, true, GetParam());
+  ASSERT_EQ(window->IsGles(), GetParam());
   Load(kCameraAndBox);
   RenderSystem& r = FrameAndDraw();
   ASSERT_EQ(width, 180);
@@ -35,6 +39,9 @@ TEST_F(RenderTest, RedBoxInFrontOfTheCameraIsRedAtTheCentreAndTheSkyShowsAtTheCo
   // Sky, shadow map and the box.
   EXPECT_GE(r.LastFrameStats().drawCalls, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialects, RenderBothDialectsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles3" : "Desktop33"; });
 
 TEST_F(RenderTest, ABoxBehindTheCameraOrDisabledIsNotDrawn) {
   StartEngine();
