@@ -9,6 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/image_fade.h"
+#include "engine/ui/show_hide.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ void RegisterMediaComponents(ComponentRegistry& r) {
   r.Add<Text>("Text");
   r.Add<Button>("Button");
   r.Add<AudioSource>("AudioSource");
+  r.Add<ShowHide>("ShowHide");
+  r.Add<ImageFade>("ImageFade");
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
@@ -15,10 +16,17 @@ namespace engine {
 OverlayPass::OverlayPass() = default;
 OverlayPass::~OverlayPass() = default;
 
-Font& OverlayPass::FontFor(bool bold) {
+Font* OverlayPass::FontFor(bool bold) {
   auto& slot = bold ? bold_ : regular_;
-  if (!slot) slot = std::make_unique<Font>(Font::DefaultPath(bold));
-  return *slot;
+  if (!slot && !fontFailed_) {
+    try {
+      slot = std::make_unique<Font>(Font::DefaultPath(bold));
+    } catch (const std::exception& e) {
+      fontFailed_ = true;
+      Log::Error(std::string(e.what()) + " (install fonts-dejavu-core): texts are not drawn");
+    }
+  }
+  return slot.get();
 }
 
 unsigned OverlayPass::AtlasTexture(FontAtlas& a) {
@@ -30,8 +38,10 @@ unsigned OverlayPass::AtlasTexture(FontAtlas& a) {
 void OverlayPass::DrawText(const std::string& text, float px, const Rect& r, TextAnchor align, bool wrap, bool bold,
                            Color color, Color shadow) {
   if (text.empty() || px <= 0 || color.a <= 0) return;
+  Font* font = FontFor(bold);
+  if (!font) return;
   FontAtlas* atlas = nullptr;
-  std::vector<GlyphQuad> quads = FontFor(bold).Layout(text, px, r, align, wrap, &atlas);
+  std::vector<GlyphQuad> quads = font->Layout(text, px, r, align, wrap, &atlas);
   if (!atlas || quads.empty()) return;
   const unsigned tex = AtlasTexture(*atlas);
   if (shadow.a > 0) {

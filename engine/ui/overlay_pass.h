@@ -30,10 +30,12 @@ class OverlayPass {
   void DrawText(const std::string& text, float pixelSize, const Rect& topLeftRect, TextAnchor align, bool wrap,
                 bool bold, Color color, Color shadow);
   unsigned AtlasTexture(FontAtlas& atlas);
-  Font& FontFor(bool bold);
+  // nullptr when the font cannot be read (one error line; texts are then not drawn).
+  Font* FontFor(bool bold);
 
   UIBatch batch_;
   std::unique_ptr<Font> regular_, bold_;
+  bool fontFailed_ = false;
   std::map<const FontAtlas*, std::unique_ptr<Texture>> atlasTextures_;
 };
 
