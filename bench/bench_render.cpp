@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
+#include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
@@ -25,16 +28,68 @@ std::string AssetsDir() {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
 }
 
+// The whole catalogue, with the media module's types added where the catalogue lacks them.
+void RegisterEverything(engine::ComponentRegistry& registry) {
+  RegisterAllComponents(registry);
+  if (!registry.Find("MeshRenderer")) engine::RegisterMediaComponents(registry);
+}
+
 void BM_SceneFrame(benchmark::State& state, int buildIndex) {
   engine::EngineOptions options;
   options.echoLog = false;
   options.assetsDir = AssetsDir();
   engine::Engine e(options);
-  RegisterAllComponents(e.registry());
+  RegisterEverything(e.registry());
   e.scenes().LoadBuildList(options.assetsDir);
   e.input().SetScreenSize(720, 1280);
   e.LoadFirstScene(buildIndex);
   for (int i = 0; i < 60; ++i) e.RunFrame(1.0 / 60.0);
+  engine::RenderSystem& r = e.Subsystem<engine::RenderSystem>();
+  for (auto _ : state) {
+    r.DrawFrame();
+    glFinish();
+  }
+  const engine::FrameStats s = r.LastFrameStats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["shadow_draw_calls"] = s.shadowDrawCalls;
+  state.counters["triangles"] = s.triangles;
+  r.ReleaseGpu();
+}
+
+// A synthetic level: n boxes in a row of platforms under a sun, a capsule character of 11
+// parts, a level text and a progress bar; for the cost per renderer when no scene is at hand.
+void BM_SyntheticFrame(benchmark::State& state) {
+  engine::EngineOptions options;
+  options.echoLog = false;
+  engine::Engine e(options);
+  RegisterEverything(e.registry());
+  e.input().SetScreenSize(720, 1280);
+  nlohmann::json objects = nlohmann::json::array();
+  objects.push_back({{"name", "Cam"}, {"tag", "MainCamera"}, {"position", {-14, 7, 9}},
+                     {"rotation", {{"euler", {22, 90, 0}}}}, {"components", {{{"type", "Camera"}}}}});
+  objects.push_back({{"name", "Sun"}, {"rotation", {{"euler", {50, 40, 0}}}}, {"components", {{{"type", "Light"}}}}});
+  for (int i = 0; i < state.range(0); ++i)
+    objects.push_back({{"name", "P" + std::to_string(i)},
+                       {"position", {0, -0.5, i * 3}},
+                       {"scale", {3, 1, 2}},
+                       {"components", {{{"type", "MeshRenderer"}, {"materials", {"#f2c14e"}}}}}});
+  for (int i = 0; i < 11; ++i)
+    objects.push_back({{"name", "Body" + std::to_string(i)},
+                       {"position", {0, 1 + 0.2 * i, 4}},
+                       {"scale", {0.3, 0.15, 0.3}},
+                       {"components", {{{"type", "MeshRenderer"}, {"mesh", "Capsule"}, {"materials", {"#7b61ff"}}}}}});
+  objects.push_back(
+      {{"name", "UI"},
+       {"components", {{{"type", "Canvas"}}}},
+       {"children",
+        {{{"name", "Level"},
+          {"components", {{{"type", "Text"}, {"text", "LEVEL 3"}, {"size", {600, 90}}, {"anchor", {0.5, 1}},
+                           {"anchoredPosition", {0, -110}}}}}},
+         {{"name", "Bar"},
+          {"components", {{{"type", "Image"}, {"size", {420, 26}}, {"anchor", {0.5, 1}},
+                           {"anchoredPosition", {0, -190}}, {"fillAmount", 0.6}}}}}}}});
+  e.scenes().LoadJson({{"objects", objects}}, "synthetic.json", -1);
+  e.RunFrame(1.0 / 60.0);
   engine::RenderSystem& r = e.Subsystem<engine::RenderSystem>();
   for (auto _ : state) {
     r.DrawFrame();
@@ -78,6 +133,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BM_SceneFrame/" + std::to_string(i) + ":" + scenes[i]).c_str(), BM_SceneFrame,
                                  static_cast<int>(i))
         ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_SyntheticFrame", BM_SyntheticFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

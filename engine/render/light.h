@@ -19,8 +19,8 @@ class Light : public Component {
  public:
   Color color{1.0f, 0.96f, 0.88f, 1};
   float intensity = 1.0f;
-  Color ambientSky{0.62f, 0.68f, 0.80f, 1};     // ambient from above
-  Color ambientGround{0.42f, 0.38f, 0.36f, 1};  // ambient from below
+  Color ambientSky{0.75f, 0.78f, 0.85f, 1};     // ambient from above
+  Color ambientGround{0.50f, 0.46f, 0.44f, 1};  // ambient from below
   LightShadows shadows = LightShadows::Soft;
   float shadowStrength = 0.55f;  // 0: shadows invisible, 1: only ambient in the shadow
   float shadowDistance = 40;     // size of the lit region around the camera that casts shadows

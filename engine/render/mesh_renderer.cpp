@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const std::vector<std::pair<std::string, MeshKind>>& EnumNames<MeshKind>::Values() {
@@ -52,9 +54,33 @@ void MeshRenderer::SetMesh(MeshData d, std::vector<SubMesh> submeshes) {
     if (s.indexCount < 0 || s.firstIndex + s.indexCount > total) s.indexCount = total - s.firstIndex;
     submeshes_.push_back(s);
   }
+  Vector3 lo{}, hi{};
+  for (size_t i = 0; i < d.positions.size(); ++i) {
+    const Vector3 p = d.positions[i];
+    if (i == 0) lo = hi = p;
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  customCentre_ = (lo + hi) * 0.5f;
+  customRadius_ = (hi - lo).Magnitude() * 0.5f;
   custom_ = std::make_shared<const MeshData>(std::move(d));
   mesh = MeshKind::Custom;
   ++meshVersion_;
+}
+
+Vector3 MeshRenderer::LocalBoundsCentre() const { return mesh == MeshKind::Custom ? customCentre_ : Vector3{}; }
+
+float MeshRenderer::LocalBoundsRadius() const {
+  switch (mesh) {
+    case MeshKind::Box: return 0.8661f;
+    case MeshKind::Sphere: return 0.5f;
+    case MeshKind::Capsule: return 1.0f;
+    case MeshKind::Cylinder: return 1.1181f;
+    case MeshKind::Plane: return 7.0711f;
+    case MeshKind::Quad: return 0.7072f;
+    case MeshKind::Custom: return customRadius_;
+  }
+  return 0;
 }
 
 }  // namespace engine

@@ -46,11 +46,16 @@ class MeshRenderer : public Component {
   const MeshData* CustomMesh() const { return custom_.get(); }
   const std::vector<SubMesh>& SubMeshes() const { return submeshes_; }
   std::uint32_t MeshVersion() const { return meshVersion_; }
+  // A sphere around the mesh in its own space (for culling).
+  Vector3 LocalBoundsCentre() const;
+  float LocalBoundsRadius() const;
 
  private:
   std::shared_ptr<const MeshData> custom_;  // shared between copies of the object
   std::vector<SubMesh> submeshes_;
   std::uint32_t meshVersion_ = 0;
+  Vector3 customCentre_{};
+  float customRadius_ = 0;
 };
 
 }  // namespace engine

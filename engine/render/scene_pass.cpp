@@ -15,6 +15,31 @@
 
 namespace engine {
 
+namespace {
+// The six planes of a view-projection's volume, each (a, b, c, d) with a·x + b·y + c·z + d ≥ 0
+// inside, normalised so that distances are in metres.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Touches(const glm::vec3& c, float r) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+float MaxAbs(Vector3 v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
+}  // namespace
+
 ScenePass::ScenePass() {
   lit_ = std::make_unique<GLProgram>(shaders::kLitVertex, shaders::kLitFragment);
   depth_ = std::make_unique<GLProgram>(shaders::kDepthVertex, shaders::kDepthFragment);
@@ -110,8 +135,10 @@ glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items
   depth_->Use();
   glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   const MeshRenderer* last = nullptr;
+  const Frustum volume(lightViewProj);
   for (const Item& it : items) {
     if (!it.renderer->castShadows || it.material->color.a < 0.5f) continue;
+    if (!volume.Touches(it.centre, it.radius)) continue;
     if (it.renderer == last) continue;  // extra materials over the same mesh cast no second shadow
     last = it.renderer;
     glUniformMatrix4fv(depth_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
@@ -149,16 +176,27 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
 
   for (auto& [id, e] : custom_) e.seen = false;
   std::vector<Item> opaque, translucent;
+  const Frustum view(v.viewProj);
+  // Casters may lie outside the view and still throw a shadow into it: they are kept for the
+  // shadow pass, and only what the camera sees is drawn in colour.
+  std::vector<Item> casters;
   for (MeshRenderer* r : renderers) {
+    if (r->materials.empty()) continue;
     const GpuMesh* mesh = MeshFor(*r);
-    if (!mesh || r->materials.empty()) continue;
+    if (!mesh) continue;
     const glm::mat4 model = ModelMatrix(r->transform());
+    const Vector3 c = r->transform().TransformPoint(r->LocalBoundsCentre());
+    const glm::vec3 centre(c.x, c.y, c.z);
+    const float radius = r->LocalBoundsRadius() * MaxAbs(r->transform().LossyScale());
+    const bool visible = view.Touches(centre, radius);
     const float dist = Vector3::Distance(r->transform().Position(), v.cameraPosition);
     std::vector<SubMesh> ranges = r->SubMeshes();
     if (r->mesh != MeshKind::Custom || ranges.empty()) ranges = {SubMesh{0, mesh->IndexCount()}};
     for (size_t i = 0; i < r->materials.size(); ++i) {
-      Item it{r, mesh, &r->materials[i], ranges[std::min(i, ranges.size() - 1)], model, dist};
-      (r->materials[i].color.a < 0.999f ? translucent : opaque).push_back(it);
+      Item it{r, mesh, &r->materials[i], ranges[std::min(i, ranges.size() - 1)], model, dist, centre, radius};
+      const bool solid = r->materials[i].color.a >= 0.999f;
+      if (solid) casters.push_back(it);
+      if (visible) (solid ? opaque : translucent).push_back(it);
     }
   }
   for (auto it = custom_.begin(); it != custom_.end();) it = it->second.seen ? std::next(it) : custom_.erase(it);
@@ -166,7 +204,7 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
   glm::mat4 lightViewProj(1);
   const bool shadows = v.shadows && v.shadowStrength > 0;
   if (shadows) {
-    lightViewProj = DrawShadowMap(v, opaque, stats);
+    lightViewProj = DrawShadowMap(v, casters, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, v.width, v.height);
   }

@@ -34,6 +34,8 @@ class ScenePass {
     SubMesh range;
     glm::mat4 model;
     float distance;
+    glm::vec3 centre;  // bounding sphere in the world
+    float radius;
   };
   const GpuMesh* MeshFor(MeshRenderer& r);
   void DrawSky(const View& view, FrameStats& stats);

@@ -71,7 +71,7 @@ void main() {
     float vis = uReceiveShadows != 0 ? ShadowVisibility(n) : 1.0;
     vis = mix(1.0, vis, uShadowStrength);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    color = albedo.rgb * (ambient * 0.78 + uLightColor * diffuse * vis * 0.5);
+    color = albedo.rgb * (ambient * 0.78 + uLightColor * diffuse * vis * 0.45);
   }
   float f = uFogDistance > 0.0 ? clamp(length(toEye) / uFogDistance, 0.0, 1.0) : 0.0;
   color = mix(color, uFogColor, f * f * 0.7);

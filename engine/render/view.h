@@ -23,7 +23,7 @@ struct View {
   // Light.
   Vector3 toLight{0.4f, 0.8f, -0.45f};
   Color lightColor{1, 0.96f, 0.88f, 1};
-  Color ambientSky{0.62f, 0.68f, 0.80f, 1}, ambientGround{0.42f, 0.38f, 0.36f, 1};
+  Color ambientSky{0.75f, 0.78f, 0.85f, 1}, ambientGround{0.50f, 0.46f, 0.44f, 1};
   bool shadows = true;
   float shadowStrength = 0.55f, shadowDistance = 40;
 
