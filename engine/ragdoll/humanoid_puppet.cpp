@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ragdoll/puppet.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
@@ -48,6 +49,30 @@ const LimbSpec kLimbs[] = {
   {"RightForeArm", "RightForearm", 11, {0.25f, 1.10f, 0}, Shape::Capsule, {0.045f, 0.28f, 0}, {0, -0.14f, 0}, 0.03f, -140, 0, 0, 0},
 };
 // clang-format on
+
+// The renderer's primitives: a box of side 1, a sphere of diameter 1, a capsule 2 high and 1 across.
+void AddVisual(GameObject& limb, const LimbSpec& spec, float s) {
+  GameObject& visual = GameObject::Create("Visual");
+  visual.transform().SetParent(&limb.transform(), false);
+  visual.transform().SetLocalPosition(spec.center * s);
+  auto& r = visual.AddComponent<MeshRenderer>();
+  switch (spec.shape) {
+    case Shape::Box:
+      r.mesh = MeshKind::Box;
+      visual.transform().SetLocalScale(spec.size * s);
+      break;
+    case Shape::Capsule:
+      r.mesh = MeshKind::Capsule;
+      visual.transform().SetLocalScale(Vector3{2 * spec.size.x, spec.size.y / 2, 2 * spec.size.x} * s);
+      break;
+    case Shape::Sphere:
+      r.mesh = MeshKind::Sphere;
+      visual.transform().SetLocalScale(Vector3::One() * (2 * spec.size.x * s));
+      break;
+  }
+  const bool skin = spec.shape == Shape::Sphere;
+  r.material().color = skin ? Color{0.95f, 0.78f, 0.66f, 1} : Color{0.86f, 0.2f, 0.45f, 1};
+}
 
 }  // namespace
 
@@ -98,6 +123,7 @@ HumanoidPuppet BuildHumanoidPuppet(GameObject& character, const HumanoidPuppetOp
         break;
       }
     }
+    if (options.visuals) AddVisual(limb, spec, s);
     auto& rb = limb.AddComponent<Rigidbody>();
     rb.SetMass(spec.mass * options.totalMass * s * s * s);
     rb.SetAngularDrag(0.05f);

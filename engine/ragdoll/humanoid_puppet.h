@@ -20,6 +20,7 @@ struct HumanoidPuppetOptions {
   float height = 1.0f;  // scale: 1 is about 1.6 m tall
   int layer = 0;        // of the limbs
   float totalMass = 50;
+  bool visuals = false;  // a drawn primitive on each limb ("Visual" child), matching its collider
 };
 
 struct HumanoidPuppet {
