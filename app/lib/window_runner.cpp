@@ -22,6 +22,11 @@ namespace {
 // unseen, so only a driver asked for by name may be one without a screen.
 bool HasDisplay(std::string* why) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
+  // Without any display named, asking SDL would only probe its drivers (and let them print).
+  if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = SDL_GetError();
     return false;
