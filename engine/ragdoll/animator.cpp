@@ -48,7 +48,7 @@ void Animator::Compile() {
       continue;
     }
     found.push_back(n);
-    bones_.push_back(t);
+    bones_.emplace_back(&t->gameObject());
     rest_.push_back(t->LocalRotation());
   }
   compiled_.clear();
@@ -170,7 +170,8 @@ void Animator::Advance(float dt) {
     for (size_t i = 0; i < target.size(); ++i) target[i] = Quaternion::Slerp(fadeFrom_[i], target[i], f);
   }
   pose_ = std::move(target);
-  for (size_t i = 0; i < bones_.size(); ++i) bones_[i]->SetLocalRotation(pose_[i]);
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (GameObject* b = bones_[i].Get()) b->transform().SetLocalRotation(pose_[i]);
 }
 
 void Animator::Update() { Advance(Time::DeltaTime()); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/quaternion.h"
 #include "engine/ragdoll/animator_state.h"
 
@@ -23,7 +24,7 @@ namespace engine {
 
 template <class T>
 class ComponentType;
-class Transform;
+class GameObject;
 
 class Animator : public Component {
  public:
@@ -67,7 +68,7 @@ class Animator : public Component {
   std::vector<AnimatorState> states_;
 
   std::vector<bool> values_;
-  std::vector<Transform*> bones_;
+  std::vector<Ref<GameObject>> bones_;  // a destroyed bone is skipped
   std::vector<Quaternion> rest_;
   std::vector<CompiledState> compiled_;
   bool ready_ = false;

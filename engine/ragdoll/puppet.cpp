@@ -75,6 +75,9 @@ void Puppet::Build() {
     l.strength = m.strength;
     l.boneToLimb = WorldPose(*l.bone).Inverse() * WorldPose(body->transform());
     l.last = l.previous = l.blendFrom = WorldPose(body->transform());
+    l.bodyAlive.Reset(rb);
+    l.jointAlive.Reset(l.joint);
+    l.boneAlive.Reset(bone);
     limbs_.push_back(l);
   }
   for (size_t i = 0; i < limbs_.size(); ++i) {
@@ -107,8 +110,18 @@ RigidPose Puppet::LimbPose(const Limb& l) const {
 
 Transform& Puppet::RootTransform() const { return root_ ? root_->transform() : transform(); }
 
+bool Puppet::PartsAlive() {
+  for (const Limb& l : limbs_) {
+    if (l.bodyAlive && l.boneAlive && (!l.joint || l.jointAlive)) continue;
+    Log::Error("Puppet on \"" + gameObject().Path() + "\": a limb, joint or bone was destroyed; the puppet lets go");
+    limbs_.clear();
+    return false;
+  }
+  return true;
+}
+
 void Puppet::FixedUpdate() {
-  if (limbs_.empty()) return;
+  if (limbs_.empty() || !PartsAlive()) return;
   const float dt = Time::FixedDeltaTime();
   if (!(dt > 0)) return;
   ApplyConfiguration(dt);
@@ -119,7 +132,7 @@ void Puppet::FixedUpdate() {
 void Puppet::LateUpdate() {
   // Between steps the skeleton has been animated and carried by its root; a kinematic puppet is
   // shown there at once rather than one step behind. The next step starts from the same poses.
-  if (limbs_.empty() || !appliedKinematic_ || blendElapsed_ < blendTime) return;
+  if (limbs_.empty() || !appliedKinematic_ || blendElapsed_ < blendTime || !PartsAlive()) return;
   for (size_t i = 0; i < limbs_.size(); ++i) {
     const RigidPose p = TargetPose(static_cast<int>(i));
     limbs_[i].body->transform().SetPositionAndRotation(p.position, p.rotation);
@@ -211,7 +224,7 @@ void Puppet::DriveActive(float dt) {
 
 void Puppet::Teleport(Vector3 position, Quaternion rotation, bool moveTarget) {
   const RigidPose next{position, rotation.Normalized()};
-  if (limbs_.empty()) {
+  if (limbs_.empty() || !PartsAlive()) {
     if (moveTarget) RootTransform().SetPositionAndRotation(next.position, next.rotation);
     return;
   }

@@ -95,7 +95,13 @@ class Puppet : public Component {
     Quaternion jointFrame;       // the joint's axes in the limb's frame
     RigidPose previous, last;    // the last two poses a kinematic step gave it
     RigidPose blendFrom;
+    // The same objects, watched: a limb, joint or bone destroyed at run time retires the puppet.
+    Ref<Rigidbody> bodyAlive;
+    Ref<ConfigurableJoint> jointAlive;
+    Ref<GameObject> boneAlive;
   };
+  // False (after logging once and letting the limbs go) when a part of the puppet is gone.
+  bool PartsAlive();
   void Build();
   void ApplyConfiguration(float dt);
   void SetDrives(bool on);

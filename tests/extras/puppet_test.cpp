@@ -342,3 +342,21 @@ TEST_F(PuppetWorld, KinematicTeleportDoesNotHitWhatIsAtTheExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PuppetWorld, ALimbDestroyedAtRunTimeRetiresThePuppetInsteadOfCrashing) {
+  HumanoidPuppet h = Build({0, 0, 0}, PuppetMode::Kinematic);
+  Steps(5);
+  hwtest::LogCapture log;
+  Destroy(h.limbs[10]);  // a forearm, with its joint
+  Steps(5);
+  EXPECT_TRUE(log.Contains("destroyed"));
+  EXPECT_EQ(h.puppet->MuscleCount(), 0);
+  h.puppet->SetMode(PuppetMode::Active);
+  h.puppet->Teleport({1, 0, 0}, Quaternion::Identity(), true);
+  Steps(5);
+  EXPECT_LT(Vector3::Distance(character->transform().Position(), {1, 0, 0}), 1e-6);
+}
+
+}  // namespace
