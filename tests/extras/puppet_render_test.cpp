@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -102,8 +103,10 @@ TEST(PuppetRender, StandsInItsAnimatedPose) {
       }
     EXPECT_GT(body, w * h / 60);
     EXPECT_EQ(edge, 0);
+    // Into the build folder under CTest, else the temporary folder: never the source tree.
     const char* dir = std::getenv("HW_BINARY_DIR");
-    EXPECT_TRUE(WritePng(std::string(dir ? dir : ".") + "/puppet-standing.png", w, h, px));
+    const std::string out = dir ? std::string(dir) : std::filesystem::temp_directory_path().string();
+    EXPECT_TRUE(WritePng(out + "/puppet-standing.png", w, h, px));
     r.ReleaseGpu();
   }
   window.reset();
