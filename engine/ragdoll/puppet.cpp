@@ -155,8 +155,10 @@ void Puppet::ApplyConfiguration(float dt) {
         l.body->SetIsKinematic(false);
         if (configured_ && haveKinematicMotion_) {
           // Carry on with the motion the kinematic steps gave it.
-          l.body->SetVelocity((l.last.position - l.previous.position) / dt);
-          l.body->SetAngularVelocity(RotationVector(l.last.rotation * l.previous.rotation.Inverse()) / dt);
+          // Over the step that made it, which a change of time scale may have made unlike this one.
+          const float span = kinematicStep_ > 0 ? kinematicStep_ : dt;
+          l.body->SetVelocity((l.last.position - l.previous.position) / span);
+          l.body->SetAngularVelocity(RotationVector(l.last.rotation * l.previous.rotation.Inverse()) / span);
         }
       }
     }
@@ -197,6 +199,7 @@ void Puppet::PlaceKinematic(float dt) {
     l.last = pose;
   }
   haveKinematicMotion_ = true;
+  kinematicStep_ = dt;
 }
 
 void Puppet::DriveActive(float dt) {

@@ -122,6 +122,7 @@ class Puppet : public Component {
   bool configured_ = false;
   float blendElapsed_ = 0;
   bool haveKinematicMotion_ = false;
+  float kinematicStep_ = 0;  // length of the step that gave the limbs their last kinematic poses
 };
 
 }  // namespace engine

@@ -360,3 +360,24 @@ TEST_F(PuppetWorld, ALimbDestroyedAtRunTimeRetiresThePuppetInsteadOfCrashing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PuppetWorld, LeavingKinematicKeepsTheMotionTheLimbsHad) {
+  // Carried through the air at 2 m/s, then let go limp: the limbs fly on rather than stop dead.
+  HumanoidPuppet h = Build({0, 1, 0}, PuppetMode::Kinematic);
+  for (int i = 0; i < 30; ++i) {
+    character->transform().SetPosition({0.02f * float(i + 1), 1, 0});
+    Steps(1);
+  }
+  h.puppet->SetState(PuppetState::Dead);
+  Steps(1);
+  for (int k = 0; k < h.puppet->MuscleCount(); ++k) {
+    const Vector3 v = h.puppet->LimbBody(k)->Velocity();
+    EXPECT_FALSE(h.puppet->LimbBody(k)->IsKinematic());
+    EXPECT_NEAR(v.x, 2.0f, 0.2f) << h.limbs[size_t(k)]->Name();
+    EXPECT_NEAR(v.z, 0.0f, 0.2f) << h.limbs[size_t(k)]->Name();
+  }
+}
+
+}  // namespace
