@@ -15,6 +15,11 @@
 #include "engine/window/gl_window.h"
 #include "engine/window/sdl_input.h"
 
+// Sanitizer builds: D-Bus, which SDL's X11 driver talks to, keeps a buffer it never frees; that
+// is not ours to mend. Weak, so that a test binary's own list takes precedence.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions();
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace app {
 
 namespace {
