@@ -36,13 +36,16 @@ void ContactTracker::Scan(PhysicsWorld& world) {
   btCollisionDispatcher& d = world.dispatcher();
   const int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int np = m->getNumContacts();
     if (np == 0) continue;
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     if (!h0 || !h1) continue;
-    Pending* run = nullptr;
+    const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    Collider* lastA = nullptr;
+    Collider* lastB = nullptr;
+    const size_t manifoldStart = pending_.size();
     for (int j = 0; j < np; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > kSlop) continue;
@@ -52,98 +55,144 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
-      if (!run || run->a != a || run->b != b || run->first + run->count != points_.size()) {
-        pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world,
-                            static_cast<std::uint32_t>(points_.size()), 0, btVector3(0, 0, 0)});
-        run = &pending_.back();
-      }
-      // Bullet's normal points towards body 0, out of body 1's surface.
-      const btVector3 nA = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-      ContactPoint cp;
-      cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      cp.normal = FromBt(nA);
-      cp.separation = p.getDistance();
-      cp.thisCollider = a;
-      cp.otherCollider = b;
-      points_.push_back(cp);
-      run->count++;
-      run->impulseOnA += nA * p.getAppliedImpulse();
+      if (a == lastA && b == lastB) continue;
+      lastA = a;
+      lastB = b;
+      // A pair already listed for this manifold is read whole when the record is filled.
+      bool listed = false;
+      for (size_t k = manifoldStart; k < pending_.size(); ++k)
+        if (pending_[k].a == a && pending_[k].b == b) listed = true;
+      if (listed) continue;
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep});
     }
   }
+}
+
+// Brings a record up to date with this step's manifolds (pending_[first, last)).
+void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
+  const Pending& p = pending_[first];
+  Rigidbody* ba = p.a->State().body;
+  Rigidbody* bb = p.b->State().body;
+  if (fresh) {
+    r.idA = p.idA;
+    r.idB = p.idB;
+    r.trigger = p.a->IsTrigger() || p.b->IsTrigger();
+    r.a.Reset(p.a);
+    r.b.Reset(p.b);
+    r.forA.collider_ = r.b;
+    r.forA.thisCollider_ = r.a;
+    r.forB.collider_ = r.a;
+    r.forB.thisCollider_ = r.b;
+  }
+  r.world = p.world;
+  if (fresh || ba != r.bodyA || bb != r.bodyB) {
+    r.bodyA = ba;
+    r.bodyB = bb;
+    r.forA.rigidbody_.Reset(bb);
+    r.forB.rigidbody_.Reset(ba);
+    r.forA.gameObject_.Reset(bb ? &bb->gameObject() : &p.b->gameObject());
+    r.forB.gameObject_.Reset(ba ? &ba->gameObject() : &p.a->gameObject());
+  }
+  btVector3 impulse(0, 0, 0);
+  r.forA.contacts_.clear();
+  r.forB.contacts_.clear();
+  for (size_t j = first; j < last; ++j) {
+    const Pending& q = pending_[j];
+    const btPersistentManifold* m = q.manifold;
+    auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
+    auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > kSlop) continue;
+      Collider* c0 = ColliderOf(*h0, pt.m_index0);
+      Collider* c1 = ColliderOf(*h1, pt.m_index1);
+      if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
+      // Bullet's normal points towards body 0, out of body 1's surface.
+      const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+      ContactPoint cp;
+      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      cp.normal = FromBt(nA);
+      cp.separation = pt.getDistance();
+      cp.thisCollider = q.a;
+      cp.otherCollider = q.b;
+      r.forA.contacts_.push_back(cp);
+      cp.normal = -cp.normal;
+      std::swap(cp.thisCollider, cp.otherCollider);
+      r.forB.contacts_.push_back(cp);
+      impulse += nA * pt.getAppliedImpulse();
+    }
+  }
+  Vector3 impulseOnA = FromBt(impulse);
+  r.forA.impulse_ = impulseOnA;
+  r.forB.impulse_ = -impulseOnA;
+  Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
+  Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
+  r.forA.relativeVelocity_ = velB - velA;
+  r.forB.relativeVelocity_ = velA - velB;
 }
 
 void ContactTracker::Dispatch() {
   // One record per collider pair: compound children and several manifolds fold together.
   std::sort(pending_.begin(), pending_.end(), [](const Pending& x, const Pending& y) {
     if (x.idA != y.idA || x.idB != y.idB) return KeyLess(x.idA, x.idB, y.idA, y.idB);
-    return x.first < y.first;
+    return x.manifold < y.manifold;
   });
-  current_.clear();
-  for (size_t i = 0; i < pending_.size();) {
-    const Pending& p = pending_[i];
-    Record r;
-    r.idA = p.idA;
-    r.idB = p.idB;
-    r.world = p.world;
-    r.trigger = p.a->IsTrigger() || p.b->IsTrigger();
-    r.a.Reset(p.a);
-    r.b.Reset(p.b);
-    Rigidbody* ba = p.a->State().body;
-    Rigidbody* bb = p.b->State().body;
-    r.bodyA.Reset(ba);
-    r.bodyB.Reset(bb);
-    r.partyA.Reset(ba ? &ba->gameObject() : &p.a->gameObject());
-    r.partyB.Reset(bb ? &bb->gameObject() : &p.b->gameObject());
-    r.velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
-    r.velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
-    btVector3 impulse(0, 0, 0);
-    size_t j = i;
-    for (; j < pending_.size() && pending_[j].idA == p.idA && pending_[j].idB == p.idB; ++j) {
-      const Pending& q = pending_[j];
-      r.points.insert(r.points.end(), points_.begin() + q.first, points_.begin() + q.first + q.count);
-      impulse += q.impulseOnA;
-    }
-    r.impulseOnA = FromBt(impulse);
-    current_.push_back(std::move(r));
-    i = j;
-  }
-  pending_.clear();
-  points_.clear();
 
-  // Diff in key order.
+  // Diff against the previous step in key order.
   events_.clear();
-  std::vector<Record> next;
-  next.reserve(current_.size());
+  next_.clear();
   size_t pi = 0, ci = 0;
-  while (pi < previous_.size() || ci < current_.size()) {
-    bool takePrev = ci == current_.size() ||
+  while (pi < previous_.size() || ci < pending_.size()) {
+    size_t cj = ci;
+    if (ci < pending_.size())
+      while (cj < pending_.size() && pending_[cj].idA == pending_[ci].idA && pending_[cj].idB == pending_[ci].idB) ++cj;
+    bool takePrev = ci == pending_.size() ||
                     (pi < previous_.size() &&
-                     KeyLess(previous_[pi].idA, previous_[pi].idB, current_[ci].idA, current_[ci].idB));
-    bool both = !takePrev && pi < previous_.size() && previous_[pi].idA == current_[ci].idA &&
-                previous_[pi].idB == current_[ci].idB;
+                     KeyLess(previous_[pi]->idA, previous_[pi]->idB, pending_[ci].idA, pending_[ci].idB));
+    bool both = !takePrev && pi < previous_.size() && previous_[pi]->idA == pending_[ci].idA &&
+                previous_[pi]->idB == pending_[ci].idB;
     if (both) {
-      next.push_back(std::move(current_[ci]));
-      events_.push_back({Kind::Stay, false, next.size() - 1});
+      next_.push_back(std::move(previous_[pi]));
+      // A sleeping pair's manifold has not changed since the record was filled.
+      bool unchanged = true;
+      for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
+      if (!unchanged) Fill(*next_.back(), ci, cj, false);
+      events_.push_back({Kind::Stay, false, next_.size() - 1});
       ++pi;
-      ++ci;
+      ci = cj;
     } else if (takePrev) {
-      if (KeepAcrossReadd(previous_[pi])) {
-        next.push_back(std::move(previous_[pi]));
-        events_.push_back({Kind::Stay, false, next.size() - 1});
+      if (KeepAcrossReadd(*previous_[pi])) {
+        next_.push_back(std::move(previous_[pi]));
+        events_.push_back({Kind::Stay, false, next_.size() - 1});
       } else {
         events_.push_back({Kind::Exit, true, pi});
       }
       ++pi;
     } else {
-      next.push_back(std::move(current_[ci]));
-      events_.push_back({Kind::Enter, false, next.size() - 1});
-      ++ci;
+      std::unique_ptr<Record> r;
+      if (!spare_.empty()) {
+        r = std::move(spare_.back());
+        spare_.pop_back();
+      } else {
+        r = std::make_unique<Record>();
+      }
+      Fill(*r, ci, cj, true);
+      next_.push_back(std::move(r));
+      events_.push_back({Kind::Enter, false, next_.size() - 1});
+      ci = cj;
     }
   }
+  pending_.clear();
   // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
-  for (const Event& e : events_) Deliver(e.kind, e.fromPrevious ? previous_[e.index] : next[e.index]);
-  previous_ = std::move(next);
-  current_.clear();
+  for (const Event& e : events_) Deliver(e.kind, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
+  // Ended records go back to the pool, emptied of their references.
+  for (auto& r : previous_) {
+    if (!r) continue;
+    *r = Record{};
+    if (spare_.size() < 4096) spare_.push_back(std::move(r));
+  }
+  previous_.swap(next_);
+  next_.clear();
   ++epoch_;
 }
 
@@ -161,39 +210,42 @@ bool ContactTracker::KeepAcrossReadd(const Record& r) const {
 }
 
 void ContactTracker::Forget(PhysicsWorld* world) {
-  previous_.erase(std::remove_if(previous_.begin(), previous_.end(), [world](const Record& r) { return r.world == world; }),
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
+                                 [world](const std::unique_ptr<Record>& r) { return r->world == world; }),
                   previous_.end());
 }
 
-void ContactTracker::Deliver(Kind kind, const Record& r) {
+void ContactTracker::Deliver(Kind kind, Record& r) {
+  if (kind == Kind::Exit) {
+    for (Collision* c : {&r.forA, &r.forB}) {
+      c->contacts_.clear();
+      c->impulse_ = Vector3{};
+      c->relativeVelocity_ = Vector3{};
+    }
+  }
   Side(kind, r, true);
   Side(kind, r, false);
 }
 
-void ContactTracker::Side(Kind kind, const Record& r, bool sideA) {
+void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   Collider* self = sideA ? r.a.Get() : r.b.Get();
   Collider* other = sideA ? r.b.Get() : r.a.Get();
   if (!self || self->IsDestroying()) return;
+  if (r.trigger && !other) return;  // nothing to name as the other collider
   Engine& engine = Engine::Current();
 
-  // The hooks go to the collider's object and to its body's object.
+  // The hooks go to the collider's object and to its body's object; the list is taken before any
+  // hook runs, so that a hook adding components does not disturb it.
   targets_.clear();
   GameObject& own = self->gameObject();
   for (auto& c : own.Components()) targets_.push_back(c.get());
-  Rigidbody* body = sideA ? r.bodyA.Get() : r.bodyB.Get();
+  Rigidbody* body = self->State().registered ? self->State().body : nullptr;
   if (body && &body->gameObject() != &own)
     for (auto& c : body->gameObject().Components()) targets_.push_back(c.get());
-  // A hook may add components: targets_ is a copy taken before any of them runs.
-  std::vector<Component*> targets;
-  targets.swap(targets_);
 
   if (r.trigger) {
-    if (!other) {
-      targets_.swap(targets);
-      return;
-    }
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
-    for (Component* c : targets) {
+    for (Component* c : targets_) {
       if (c->IsDestroying()) continue;
       switch (kind) {
         case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
@@ -201,29 +253,11 @@ void ContactTracker::Side(Kind kind, const Record& r, bool sideA) {
         case Kind::Exit: engine.Guard(*c, hook, [c, other] { c->OnTriggerExit(*other); }); break;
       }
     }
-    targets_.swap(targets);
     return;
   }
-
-  Collision col;
-  col.gameObject_ = sideA ? r.partyB : r.partyA;
-  col.collider_ = sideA ? r.b : r.a;
-  col.rigidbody_ = sideA ? r.bodyB : r.bodyA;
-  col.thisCollider_ = sideA ? r.a : r.b;
-  if (kind != Kind::Exit) {
-    col.contacts_ = r.points;
-    if (!sideA) {
-      for (ContactPoint& p : col.contacts_) {
-        p.normal = -p.normal;
-        std::swap(p.thisCollider, p.otherCollider);
-      }
-    }
-    col.impulse_ = sideA ? r.impulseOnA : -r.impulseOnA;
-    col.relativeVelocity_ = sideA ? r.velB - r.velA : r.velA - r.velB;
-  }
-  const Collision* pc = &col;
+  const Collision* pc = sideA ? &r.forA : &r.forB;
   const char* hook = kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit";
-  for (Component* c : targets) {
+  for (Component* c : targets_) {
     if (c->IsDestroying()) continue;
     switch (kind) {
       case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;
@@ -231,7 +265,6 @@ void ContactTracker::Side(Kind kind, const Record& r, bool sideA) {
       case Kind::Exit: engine.Guard(*c, hook, [c, pc] { c->OnCollisionExit(*pc); }); break;
     }
   }
-  targets_.swap(targets);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -32,24 +33,27 @@ class ContactTracker {
   std::int64_t Epoch() const { return epoch_; }
 
  private:
+  // One collider pair's touching points in one manifold, read again when the record is filled
+  // (the manifold stays valid until the next step).
   struct Pending {
     std::int64_t idA, idB;
     Collider* a;
     Collider* b;
     PhysicsWorld* world;
-    std::uint32_t first, count;  // into points_
-    btVector3 impulseOnA;
+    const btPersistentManifold* manifold;
+    bool swapped;  // a is the manifold's body 1
+    bool asleep;   // Bullet left the manifold as it was: both objects sleep
   };
   struct Record {
     std::int64_t idA = 0, idB = 0;
     PhysicsWorld* world = nullptr;
     bool trigger = false;
     Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    Ref<GameObject> partyA, partyB;  // the body's object, else the collider's
-    std::vector<ContactPoint> points;  // normals towards a
-    Vector3 impulseOnA;
-    Vector3 velA, velB;
+    // What each side is handed, kept from step to step and refreshed in place (no allocation,
+    // no reference counting for a pair that stays).
+    Collision forA, forB;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
   };
   enum class Kind { Enter, Stay, Exit };
   struct Event {
@@ -58,14 +62,16 @@ class ContactTracker {
     size_t index;
   };
 
-  void Deliver(Kind kind, const Record& r);
-  void Side(Kind kind, const Record& r, bool sideA);
+  void Fill(Record& r, size_t first, size_t last, bool fresh);
+  void Deliver(Kind kind, Record& r);
+  void Side(Kind kind, Record& r, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
 
   std::vector<Pending> pending_;
-  std::vector<ContactPoint> points_;
-  std::vector<Record> previous_;
-  std::vector<Record> current_;
+  // Records live on the heap so that the per-step lists move pointers, not records.
+  std::vector<std::unique_ptr<Record>> previous_;
+  std::vector<std::unique_ptr<Record>> next_;
+  std::vector<std::unique_ptr<Record>> spare_;
   std::vector<Event> events_;
   std::vector<Component*> targets_;
   std::int64_t epoch_ = 0;

@@ -223,8 +223,10 @@ struct PhysicsSystem::Impl {
   // order in which things were enabled.
   void GatherChildren(Rigidbody& rb, std::vector<Collider*>& out) {
     out.clear();
-    for (Collider* c : colliders)
-      if (c->State().body == &rb && !c->IsTrigger()) out.push_back(c);
+    // A body's colliders lie in its subtree (each belongs to the nearest body above it).
+    ForEachCollider(rb.transform(), [&](Collider& c) {
+      if (c.State().body == &rb && !c.IsTrigger()) out.push_back(&c);
+    });
     std::sort(out.begin(), out.end(),
               [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   }
@@ -325,20 +327,24 @@ struct PhysicsSystem::Impl {
 
   void SyncBody(Rigidbody& rb, double dt) {
     BodyState& st = rb.State();
-    PhysicsWorld& w = WorldOf(rb.gameObject().scene());
     if (st.shapeDirty) RebuildBody(rb);
-    if (st.world != &w || st.layer != rb.gameObject().Layer()) {
+    // Layer changes and moves between scenes arrive through the engine's hooks (layer = -1).
+    if (!st.world || st.layer < 0) {
+      PhysicsWorld& w = WorldOf(rb.gameObject().scene());
       RemoveBodyFromWorld(rb);
       AddBodyToWorld(rb, w);
     }
-    int depth = Depth(rb.transform());
-    if (depth != st.depth) {
-      st.depth = depth;
-      writeOrderDirty = true;
+    Transform& t = rb.transform();
+    if (!st.seenValid || t.Version() != st.seenVersion) {
+      // Re-parenting shows in the version too.
+      int depth = Depth(t);
+      if (depth != st.depth) {
+        st.depth = depth;
+        writeOrderDirty = true;
+      }
     }
     FollowChildren(rb);
     btRigidBody& b = *st.body;
-    Transform& t = rb.transform();
     if (rb.isKinematic_) {
       b.setWorldTransform(ObjectPose(t) * st.comOffset);
       st.havePoses = false;
@@ -375,8 +381,10 @@ struct PhysicsSystem::Impl {
       btRigidBody& b = *st.body;
       Transform& t = rb->transform();
       if (!b.isActive() && st.havePoses) {
-        st.prevPos = st.curPos;
-        st.prevRot = st.curRot;
+        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) {
+          st.prevPos = st.curPos;
+          st.prevRot = st.curRot;
+        }
         continue;
       }
       btTransform pose = b.getWorldTransform() * st.comOffset.inverse();
@@ -399,6 +407,13 @@ struct PhysicsSystem::Impl {
   }
 
   // ---- colliders ----
+  template <class F>
+  static void ForEachCollider(Transform& t, F&& f) {
+    for (auto& comp : t.gameObject().Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->State().registered) f(*c);
+    for (Transform* child : t.Children()) ForEachCollider(*child, f);
+  }
+
   Rigidbody* FindBody(Collider& c) {
     for (Transform* t = &c.transform(); t; t = t->Parent()) {
       for (auto& comp : t->gameObject().Components()) {
@@ -413,6 +428,12 @@ struct PhysicsSystem::Impl {
     ColliderState& cs = c.State();
     Transform& t = c.transform();
     if (cs.seenValid && t.Version() == cs.seenVersion) return;
+    // On its body's own object and moved only by the body's own write-back: nothing to recheck.
+    if (cs.seenValid && cs.body && &cs.body->gameObject() == &c.gameObject() &&
+        cs.body->State().seenValid && t.Version() == cs.body->State().seenVersion) {
+      cs.seenVersion = t.Version();
+      return;
+    }
     cs.seenVersion = t.Version();
     cs.seenValid = true;
     Rigidbody* rb = FindBody(c);
@@ -444,15 +465,15 @@ struct PhysicsSystem::Impl {
       return;
     }
     EnsureShape(c);
-    PhysicsWorld& w = WorldOf(c.gameObject().scene());
-    int layer = c.gameObject().Layer();
     if (!cs.object) {
       cs.object = std::make_unique<btCollisionObject>();
       cs.object->setUserPointer(&cs.handle);
       cs.standaloneDirty = true;
     }
     btCollisionObject& o = *cs.object;
-    if (cs.standaloneDirty || cs.world != &w || cs.layer != layer) {
+    if (cs.standaloneDirty || !cs.world || cs.layer < 0) {
+      PhysicsWorld& w = WorldOf(c.gameObject().scene());
+      int layer = c.gameObject().Layer();
       RemoveStandalone(c);
       o.setCollisionShape(cs.shape.get());
       int flags = o.getCollisionFlags() &
@@ -484,7 +505,7 @@ struct PhysicsSystem::Impl {
     if (!SameTransform(pose, cs.lastWorld)) {
       cs.lastWorld = pose;
       o.setWorldTransform(pose);
-      w.world().updateSingleAabb(&o);
+      cs.world->world().updateSingleAabb(&o);
     }
   }
 
@@ -697,6 +718,23 @@ void PhysicsSystem::OnSceneCreated(Scene& scene) {
 
 void PhysicsSystem::OnSceneUnloaded(Scene& scene) { impl_->DropWorld(scene); }
 
+namespace {
+void Refile(GameObject& o) {
+  for (auto& comp : o.Components()) {
+    if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) rb->State().layer = -1;
+    if (auto* c = dynamic_cast<Collider*>(comp.get())) c->State().layer = -1;
+  }
+}
+void RefileTree(GameObject& o) {
+  Refile(o);
+  for (Transform* child : o.transform().Children()) RefileTree(child->gameObject());
+}
+}  // namespace
+
+void PhysicsSystem::OnLayerChanged(GameObject& object) { Refile(object); }
+
+void PhysicsSystem::OnObjectMoved(GameObject& root, Scene&, Scene&) { RefileTree(root); }
+
 void PhysicsSystem::MatrixChanged() {
   for (Rigidbody* rb : impl_->bodies) rb->State().layer = -1;
   for (Collider* c : impl_->colliders) c->State().layer = -1;
@@ -753,7 +791,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   impl_->bodies.push_back(&body);
   impl_->writeOrderDirty = true;
   // Colliders below it now belong to it.
-  for (Collider* c : impl_->colliders) c->State().seenValid = false;
+  Impl::ForEachCollider(body.transform(), [](Collider& c) { c.State().seenValid = false; });
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& body) {

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class ConfigurableJoint;
 class Rigidbody;
 class Scene;
@@ -37,6 +38,8 @@ class PhysicsSystem : public EngineSubsystem {
   void OnSceneUnloaded(Scene& scene) override;
   void FixedStep(double dt) override;
   void LateFrame() override;
+  void OnLayerChanged(GameObject& object) override;
+  void OnObjectMoved(GameObject& root, Scene& from, Scene& to) override;
 
   // The running engine's physics (created on first use).
   static PhysicsSystem& Current();
