@@ -32,7 +32,8 @@ void Collider::SetCenter(Vector3 c) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (state_->registered) return state_->body;
+  // Resolved at the last step, unless the hierarchy changed since.
+  if (state_->registered && state_->seenValid && transform().Version() == state_->seenVersion) return state_->body;
   for (const Transform* t = &transform(); t; t = t->Parent())
     if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
   return nullptr;

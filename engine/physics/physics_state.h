@@ -33,7 +33,7 @@ struct PhysicsHandle {
   Rigidbody* body = nullptr;        // the body itself, or the body a trigger follows
   Collider* collider = nullptr;     // the one collider of a standalone object or of a single-shape body
   std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
-  bool isStatic = false;            // no body at all: never paired with another static object
+  bool isStatic = false;            // no body at all
   std::int64_t readdEpoch = -10;    // contact epoch at the last removal and re-add
 };
 
@@ -73,6 +73,7 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;
   PhysicsWorld* world = nullptr;
   PhysicsHandle handle;
+  const btCollisionObject* ignored = nullptr;  // the body a trigger rides on
   bool shapeDirty = true;
   bool standaloneDirty = true;
   std::uint32_t seenVersion = 0;

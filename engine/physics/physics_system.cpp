@@ -482,7 +482,8 @@ struct PhysicsSystem::Impl {
       if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       flags |= cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       o.setCollisionFlags(flags);
-      if (cs.body || c.IsTrigger()) {
+      // Static pieces sleep, so that Bullet never runs the narrow phase between two of them.
+      if (cs.body) {
         o.forceActivationState(DISABLE_DEACTIVATION);
       } else {
         o.forceActivationState(ISLAND_SLEEPING);
@@ -491,6 +492,10 @@ struct PhysicsSystem::Impl {
       cs.handle.body = cs.body;
       cs.handle.collider = &c;
       cs.handle.isStatic = cs.body == nullptr;
+      // A trigger riding on a body never reports the body itself.
+      if (cs.ignored) o.setIgnoreCollisionCheck(cs.ignored, false);
+      cs.ignored = cs.body ? cs.body->State().body.get() : nullptr;
+      if (cs.ignored) o.setIgnoreCollisionCheck(cs.ignored, true);
       cs.lastWorld = ShapePose(c);
       o.setWorldTransform(cs.lastWorld);
       o.setInterpolationWorldTransform(cs.lastWorld);

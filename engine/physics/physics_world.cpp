@@ -4,22 +4,6 @@ namespace engine {
 
 namespace {
 
-// Layers both ways, then the two rules Bullet's group/mask cannot express.
-struct PairFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
-    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    auto* ha = static_cast<const PhysicsHandle*>(a->getUserPointer());
-    auto* hb = static_cast<const PhysicsHandle*>(b->getUserPointer());
-    if (!ha || !hb) return true;
-    if (ha->isStatic && hb->isStatic) return false;
-    if (ha->body && ha->body == hb->body) return false;
-    return true;
-  }
-};
-
 int Group(int layer) { return static_cast<int>(1u << (layer & 31)); }
 
 }  // namespace
@@ -30,8 +14,6 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-  filter_ = std::make_unique<PairFilter>();
-  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Same world, same inputs, same run: no randomised solver order.
   world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;

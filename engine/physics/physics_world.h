@@ -1,6 +1,6 @@
-// PhysicsWorld: one Bullet dynamics world (one per loaded scene), with the filter that keeps
-// static pieces from pairing with each other and a body's own pieces from pairing with the body.
-// Internal to engine/physics. Gravity (0, -9.81, 0); stepped only by PhysicsSystem, one fixed
+// PhysicsWorld: one Bullet dynamics world (one per loaded scene). Objects pair by layer (group and
+// mask both ways); static pieces sleep so that two of them never reach the narrow phase, and a
+// trigger riding on a body ignores that body. Internal to engine/physics. Gravity (0, -9.81, 0); stepped only by PhysicsSystem, one fixed
 // step at a time (Bullet keeps no accumulator of its own).
 #pragma once
 
@@ -40,7 +40,6 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::int64_t steps_ = 0;
 };
