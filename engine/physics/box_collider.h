@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vector3 Size() const { return size_; }
   void SetSize(Vector3 s);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
  public:
   float Radius() const { return radius_; }
   void SetRadius(float r);

@@ -52,6 +52,8 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       Collider* c0 = ColliderOf(*h0, p.m_index0);
       Collider* c1 = ColliderOf(*h1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      // Two pieces of one body (two triggers riding on it) never meet.
+      if (c0->State().body && c0->State().body == c1->State().body) continue;
       const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
@@ -236,12 +238,17 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
 
   // The hooks go to the collider's object and to its body's object; the list is taken before any
   // hook runs, so that a hook adding components does not disturb it.
+  // The collider and the body themselves have no use for the hooks and are left out.
   targets_.clear();
   GameObject& own = self->gameObject();
-  for (auto& c : own.Components()) targets_.push_back(c.get());
   Rigidbody* body = self->State().registered ? self->State().body : nullptr;
+  const Component* skipA = self;
+  const Component* skipB = body;
+  for (auto& c : own.Components())
+    if (c.get() != skipA && c.get() != skipB) targets_.push_back(c.get());
   if (body && &body->gameObject() != &own)
-    for (auto& c : body->gameObject().Components()) targets_.push_back(c.get());
+    for (auto& c : body->gameObject().Components())
+      if (c.get() != skipB) targets_.push_back(c.get());
 
   if (r.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";

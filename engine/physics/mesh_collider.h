@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
  public:
   // Three indices a triangle; indices outside the vertex list throw std::invalid_argument.
   void SetMesh(std::vector<Vector3> vertices, std::vector<std::uint32_t> indices);

@@ -62,7 +62,7 @@ struct FieldCodec<RigidbodyConstraints> : PlainCodec<RigidbodyConstraints> {
   static void Read(RigidbodyConstraints& v, const nlohmann::json& j, LoadContext& ctx);
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody();
   ~Rigidbody() override;

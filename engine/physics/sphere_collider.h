@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   float Radius() const { return radius_; }
   void SetRadius(float r);

@@ -106,6 +106,31 @@ TEST_F(PhysicsTest, DragGravityToggleAndFrozenRotation) {
   EXPECT_GT(std::fabs(rb.AngularVelocity().y), 0.5f);
 }
 
+TEST_F(PhysicsTest, BodyTurnsAboutItsCentreOfMass) {
+  // A box whose collider sits 1 m to the side of the object's origin.
+  auto spin = [&](bool comAtOrigin) {
+    GameObject& o = GameObject::Create("Spinner");
+    o.transform().SetPosition({0, 10, 0});
+    o.AddComponent<engine::BoxCollider>().SetCenter({1, 0, 0});
+    Rigidbody& rb = o.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetAngularDrag(0);
+    if (comAtOrigin) rb.SetCenterOfMass({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(rb.CenterOfMass(), (comAtOrigin ? Vector3{0, 0, 0} : Vector3{1, 0, 0}));
+    rb.SetAngularVelocity({0, 3.14159265f, 0});  // half a turn a second
+    Steps(100);
+    Vector3 p = o.transform().Position();
+    o.SetActive(false);
+    return p;
+  };
+  Vector3 aboutCollider = spin(false);
+  EXPECT_NEAR(aboutCollider.x, 2, 0.02f) << "the origin swings round the box's centre";
+  Vector3 aboutOrigin = spin(true);
+  EXPECT_NEAR(aboutOrigin.x, 0, 0.02f);
+  EXPECT_NEAR(aboutOrigin.y, 10, 1e-4f);
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   GameObject& pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, true, 1);
   Rigidbody& prb = *pusher.GetComponent<Rigidbody>();

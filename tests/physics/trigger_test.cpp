@@ -70,6 +70,28 @@ TEST_F(PhysicsTest, KinematicAndStaticCollidersReachTriggers) {
   EXPECT_EQ(carrierHooks.log.front(), "tenter Post");
 }
 
+TEST_F(PhysicsTest, PiecesOfOneBodyNeverMeetEachOther) {
+  // A body with a solid box and two overlapping triggers, all on child objects.
+  GameObject& root = GameObject::Create("Root");
+  root.AddComponent<Rigidbody>().SetUseGravity(false);
+  auto& hooks = root.AddComponent<HookRecorder>();
+  for (const char* name : {"Solid", "SensorA", "SensorB"}) {
+    GameObject& child = GameObject::Create(name);
+    child.transform().SetParent(&root.transform(), false);
+    auto& box = child.AddComponent<engine::BoxCollider>();
+    box.SetIsTrigger(std::string(name) != "Solid");
+  }
+  Steps(5);
+  EXPECT_EQ(hooks.triggerEnter, 0);
+  EXPECT_EQ(hooks.enter, 0);
+  // Something else does meet them.
+  GameObject& post = Box("Post", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+  (void)post;
+  Steps(2);
+  EXPECT_EQ(hooks.triggerEnter, 2) << "both sensors";
+  EXPECT_EQ(hooks.enter, 1) << "the solid box";
+}
+
 TEST_F(PhysicsTest, TriggerDisabledWhileOverlappingEndsTheOverlap) {
   GameObject& zone = Zone("Zone", {0, 0, 0});
   GameObject& box = Box("Box", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
