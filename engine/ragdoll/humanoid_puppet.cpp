@@ -20,7 +20,7 @@ enum class Shape { Box, Capsule, Sphere };
 // One limb: where its joint is (character space, standing), its collider below or above the
 // joint, its share of the mass, and its limits about the joint's x (the limb's right axis: a
 // positive turn swings its lower end backwards), y (along the body) and z (forwards).
-struct LimbSpec {
+struct LimbDesign {
   const char* bone;
   const char* limb;
   int parent;
@@ -33,7 +33,7 @@ struct LimbSpec {
 };
 
 // clang-format off
-const LimbSpec kLimbs[] = {
+const LimbDesign kLimbs[] = {
   {"Hips", "Pelvis", -1, {0, 0.95f, 0}, Shape::Box, {0.30f, 0.20f, 0.18f}, {0, 0, 0}, 0.16f, 0, 0, 0, 0},
   {"Spine", "Chest", 0, {0, 1.07f, 0}, Shape::Capsule, {0.13f, 0.40f, 0}, {0, 0.18f, 0}, 0.20f, -25, 35, 20, 20},
   {"Head", "Head", 1, {0, 1.47f, 0}, Shape::Sphere, {0.11f, 0, 0}, {0, 0.12f, 0}, 0.08f, -40, 40, 45, 25},
@@ -51,26 +51,26 @@ const LimbSpec kLimbs[] = {
 // clang-format on
 
 // The renderer's primitives: a box of side 1, a sphere of diameter 1, a capsule 2 high and 1 across.
-void AddVisual(GameObject& limb, const LimbSpec& spec, float s) {
+void AddVisual(GameObject& limb, const LimbDesign& design, float s) {
   GameObject& visual = GameObject::Create("Visual");
   visual.transform().SetParent(&limb.transform(), false);
-  visual.transform().SetLocalPosition(spec.center * s);
+  visual.transform().SetLocalPosition(design.center * s);
   auto& r = visual.AddComponent<MeshRenderer>();
-  switch (spec.shape) {
+  switch (design.shape) {
     case Shape::Box:
       r.mesh = MeshKind::Box;
-      visual.transform().SetLocalScale(spec.size * s);
+      visual.transform().SetLocalScale(design.size * s);
       break;
     case Shape::Capsule:
       r.mesh = MeshKind::Capsule;
-      visual.transform().SetLocalScale(Vector3{2 * spec.size.x, spec.size.y / 2, 2 * spec.size.x} * s);
+      visual.transform().SetLocalScale(Vector3{2 * design.size.x, design.size.y / 2, 2 * design.size.x} * s);
       break;
     case Shape::Sphere:
       r.mesh = MeshKind::Sphere;
-      visual.transform().SetLocalScale(Vector3::One() * (2 * spec.size.x * s));
+      visual.transform().SetLocalScale(Vector3::One() * (2 * design.size.x * s));
       break;
   }
-  const bool skin = spec.shape == Shape::Sphere;
+  const bool skin = design.shape == Shape::Sphere;
   r.material().color = skin ? Color{0.95f, 0.78f, 0.66f, 1} : Color{0.86f, 0.2f, 0.45f, 1};
 }
 
@@ -87,45 +87,45 @@ HumanoidPuppet BuildHumanoidPuppet(GameObject& character, const HumanoidPuppetOp
   out.ragdoll->transform().SetParent(&root, false);
 
   std::vector<PuppetMuscle> muscles;
-  for (const LimbSpec& spec : kLimbs) {
-    const Vector3 local = spec.joint * s;
-    const int parent = spec.parent;
+  for (const LimbDesign& design : kLimbs) {
+    const Vector3 local = design.joint * s;
+    const int parent = design.parent;
 
-    GameObject& bone = GameObject::Create(spec.bone);
+    GameObject& bone = GameObject::Create(design.bone);
     Transform* boneParent = parent < 0 ? &out.skeleton->transform() : &out.bones[static_cast<size_t>(parent)]->transform();
     bone.transform().SetParent(boneParent, false);
     bone.transform().SetPosition(root.TransformPoint(local));
     bone.transform().SetRotation(root.Rotation());
 
-    GameObject& limb = GameObject::Create(spec.limb);
+    GameObject& limb = GameObject::Create(design.limb);
     limb.SetLayer(options.layer);
     limb.transform().SetParent(&out.ragdoll->transform(), false);
     limb.transform().SetPositionAndRotation(root.TransformPoint(local), root.Rotation());
-    switch (spec.shape) {
+    switch (design.shape) {
       case Shape::Box: {
         auto& c = limb.AddComponent<BoxCollider>();
-        c.SetSize(spec.size * s);
-        c.SetCenter(spec.center * s);
+        c.SetSize(design.size * s);
+        c.SetCenter(design.center * s);
         break;
       }
       case Shape::Capsule: {
         auto& c = limb.AddComponent<CapsuleCollider>();
-        c.SetRadius(spec.size.x * s);
-        c.SetHeight(spec.size.y * s);
+        c.SetRadius(design.size.x * s);
+        c.SetHeight(design.size.y * s);
         c.SetDirection(1);
-        c.SetCenter(spec.center * s);
+        c.SetCenter(design.center * s);
         break;
       }
       case Shape::Sphere: {
         auto& c = limb.AddComponent<SphereCollider>();
-        c.SetRadius(spec.size.x * s);
-        c.SetCenter(spec.center * s);
+        c.SetRadius(design.size.x * s);
+        c.SetCenter(design.center * s);
         break;
       }
     }
-    if (options.visuals) AddVisual(limb, spec, s);
+    if (options.visuals) AddVisual(limb, design, s);
     auto& rb = limb.AddComponent<Rigidbody>();
-    rb.SetMass(spec.mass * options.totalMass * s * s * s);
+    rb.SetMass(design.mass * options.totalMass * s * s * s);
     rb.SetAngularDrag(0.05f);
     if (parent >= 0) {
       auto& j = limb.AddComponent<ConfigurableJoint>();
@@ -135,11 +135,11 @@ HumanoidPuppet BuildHumanoidPuppet(GameObject& character, const HumanoidPuppetOp
       j.SetSecondaryAxis({0, 1, 0});
       for (int axis = 0; axis < 3; ++axis) j.SetMotion(axis, ConfigurableJointMotion::Locked);
       j.SetAngularXMotion(ConfigurableJointMotion::Limited);
-      j.SetAngularXLimits(spec.lowX, spec.highX);
-      j.SetAngularYMotion(spec.limitY > 0 ? ConfigurableJointMotion::Limited : ConfigurableJointMotion::Locked);
-      j.SetAngularYLimit(spec.limitY);
-      j.SetAngularZMotion(spec.limitZ > 0 ? ConfigurableJointMotion::Limited : ConfigurableJointMotion::Locked);
-      j.SetAngularZLimit(spec.limitZ);
+      j.SetAngularXLimits(design.lowX, design.highX);
+      j.SetAngularYMotion(design.limitY > 0 ? ConfigurableJointMotion::Limited : ConfigurableJointMotion::Locked);
+      j.SetAngularYLimit(design.limitY);
+      j.SetAngularZMotion(design.limitZ > 0 ? ConfigurableJointMotion::Limited : ConfigurableJointMotion::Locked);
+      j.SetAngularZLimit(design.limitZ);
     }
     out.bones.push_back(&bone);
     out.limbs.push_back(&limb);

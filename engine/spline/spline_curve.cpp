@@ -30,14 +30,6 @@ Vec3d AnyPerpendicular(Vec3d f) {
 
 }  // namespace
 
-double Vec3d::Length() const { return std::sqrt(x * x + y * y + z * z); }
-
-Vec3d Vec3d::Normalized() const {
-  double m = Length();
-  if (m <= 1e-12) return {};
-  return *this * (1.0 / m);
-}
-
 SplineCurve::SplineCurve(const std::vector<SplinePoint>& points) {
   std::vector<Vec3d> positions, ups;
   for (const SplinePoint& p : points) {

@@ -11,48 +11,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/math/quaternion.h"
-#include "engine/math/vector.h"
+#include "engine/spline/spline_sample.h"
+#include "engine/spline/vec3d.h"
 
 namespace engine {
-
-// A double-precision 3-vector for the curve's internal arithmetic.
-struct Vec3d {
-  double x = 0, y = 0, z = 0;
-  constexpr Vec3d() = default;
-  constexpr Vec3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-  explicit constexpr Vec3d(Vector3 v) : x(v.x), y(v.y), z(v.z) {}
-  constexpr Vec3d operator+(Vec3d o) const { return {x + o.x, y + o.y, z + o.z}; }
-  constexpr Vec3d operator-(Vec3d o) const { return {x - o.x, y - o.y, z - o.z}; }
-  constexpr Vec3d operator-() const { return {-x, -y, -z}; }
-  constexpr Vec3d operator*(double s) const { return {x * s, y * s, z * s}; }
-  static constexpr double Dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-  static constexpr Vec3d Cross(Vec3d a, Vec3d b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-  }
-  double Length() const;
-  // Unit vector, or zero when the length is at most 1e-12.
-  Vec3d Normalized() const;
-  Vector3 ToFloat() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
-};
-
-// One control point: a position and the direction the spline's up should point there.
-struct SplinePoint {
-  Vector3 position{};
-  Vector3 up{0, 1, 0};
-};
-
-// A point on a spline: where, which way it runs, its up (perpendicular to forward), and its
-// percent (arc-length fraction, 0..1).
-struct SplineSample {
-  Vector3 position{};
-  Vector3 forward{0, 0, 1};
-  Vector3 up{0, 1, 0};
-  double percent = 0;
-
-  // Forward axis along the spline, up axis along the spline's up.
-  Quaternion Rotation() const { return Quaternion::LookRotation(forward, up); }
-};
 
 class SplineCurve {
  public:
@@ -83,7 +45,7 @@ class SplineCurve {
   SplineSample Project(Vector3 point, double fromPercent = 0, double toPercent = 1) const;
 
  private:
-  // One cubic per segment, in Hermite-free polynomial form: c(u) = ((a u + b) u + c) u + d, u in [0, 1].
+  // One cubic per segment in power form, c(u) = ((a u + b) u + c) u + d for u in [0, 1].
   struct Segment {
     Vec3d a, b, c, d;
     Vec3d up0, up1;
