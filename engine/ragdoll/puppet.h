@@ -20,9 +20,15 @@
 // pulls the root limb); LateUpdate (after the frame's animation: kinematic limbs shown on their
 // bones' latest pose).
 //
+// Active joints are driven by their twist and swing drives (a locked axis gets none), set from
+// muscleSpring/muscleDamper/maxMuscleForce × the muscle's strength.
+//
+// The limbs collide with everything their layer collides with: put them on a layer that ignores
+// the character's own collider, or a kinematic puppet pushes its own character.
+//
 // Scene fields: "muscles", "root" (the object whose pose Teleport takes; default this object),
-// "mode", "state", "muscleSpring", "muscleDamper", "maxMuscleForce", "pinTime", "maxPinSpeed",
-// "blendTime".
+// "mode", "state", "muscleSpring", "muscleDamper", "maxMuscleForce", "pinTime", "pinWeight",
+// "maxPinSpeed", "blendTime".
 #pragma once
 
 #include <vector>
