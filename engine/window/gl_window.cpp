@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -45,14 +46,26 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
+  // A portrait phone size is taller than many desktop screens: a visible window that would not
+  // fit is made smaller with the same shape (the game draws at any size).
+  int width = o.width, height = o.height;
+  SDL_Rect usable;
+  if (!o.hidden && !o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double room = std::min(usable.w * 0.95 / width, usable.h * 0.92 / height);
+    if (room < 1) {
+      width = std::max(1, static_cast<int>(width * room));
+      height = std::max(1, static_cast<int>(height * room));
+    }
+  }
+
   std::unique_ptr<GLWindow> win(new GLWindow());
   // The context attributes must be set before the window is made on some drivers, so the window
   // is made again for the GLES attempt.
   for (bool gles : {false, true}) {
     if (o.gles && !gles) continue;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                     o.height, flags);
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     flags);
     if (!w) {
       if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);

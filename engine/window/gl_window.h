@@ -12,7 +12,7 @@ namespace engine {
 
 struct GLWindowOptions {
   std::string title = "Heelwalker";
-  int width = 720;
+  int width = 720;   // a visible window larger than the screen is shrunk to fit, keeping its shape
   int height = 1280;
   bool fullscreen = false;
   bool resizable = true;
