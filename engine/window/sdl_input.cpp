@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/input/input_state.h"
 #include "engine/input/key_code.h"
 
@@ -30,6 +32,14 @@ std::optional<KeyCode> KeyFromSdl(int k) {
   }
 }
 
+void SdlInput::ReleaseAll(InputState& input) {
+  for (KeyCode k : keysHeld_) input.KeyUp(k);
+  keysHeld_.clear();
+  if (mouseHeld_ || finger_) input.PointerUp();
+  mouseHeld_ = false;
+  finger_.reset();
+}
+
 void SdlInput::Feed(const SDL_Event& e, InputState& input, int windowW, int windowH, int drawableW, int drawableH) {
   const float sx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
   const float sy = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
@@ -39,10 +49,16 @@ void SdlInput::Feed(const SDL_Event& e, InputState& input, int windowW, int wind
   switch (e.type) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (auto k = KeyFromSdl(e.key.keysym.sym)) input.KeyDown(*k);
+      if (auto k = KeyFromSdl(e.key.keysym.sym)) {
+        if (std::find(keysHeld_.begin(), keysHeld_.end(), *k) == keysHeld_.end()) keysHeld_.push_back(*k);
+        input.KeyDown(*k);
+      }
       break;
     case SDL_KEYUP:
-      if (auto k = KeyFromSdl(e.key.keysym.sym)) input.KeyUp(*k);
+      if (auto k = KeyFromSdl(e.key.keysym.sym)) {
+        keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), *k), keysHeld_.end());
+        input.KeyUp(*k);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches also arrive as synthesized mouse events; the finger path handles them.
@@ -80,6 +96,7 @@ void SdlInput::Feed(const SDL_Event& e, InputState& input, int windowW, int wind
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
         input.SetScreenSize(drawableW, drawableH);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(input);
       break;
     default:
       break;

@@ -105,5 +105,27 @@ TEST(SdlInputTest, KeysMapToTheEngineKeysAndRepeatsAreNotNewPresses) {
   EXPECT_FALSE(KeyFromSdl(SDLK_CAPSLOCK).has_value());
 }
 
+TEST(SdlInputTest, LosingTheFocusReleasesHeldKeysAndThePointerOnce) {
+  InputState in;
+  SdlInput sdl;
+  sdl.Feed(Key(SDL_KEYDOWN, SDLK_SPACE), in, kW, kH, kDW, kDH);
+  sdl.Feed(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), in, kW, kH, kDW, kDH);
+  in.BeginFrame();
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  sdl.Feed(focus, in, kW, kH, kDW, kDH);
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKeyUp(KeyCode::Space));
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  EXPECT_FALSE(in.GetKey(KeyCode::Space));
+  EXPECT_FALSE(in.GetMouseButton(0));
+  // The late button-up from the other window releases nothing twice.
+  sdl.Feed(Mouse(SDL_MOUSEBUTTONUP, 10, 10), in, kW, kH, kDW, kDH);
+  sdl.Feed(focus, in, kW, kH, kDW, kDH);
+  in.BeginFrame();
+  EXPECT_FALSE(in.GetMouseButtonUp(0));
+}
+
 }  // namespace
 }  // namespace engine::test
