@@ -153,6 +153,13 @@ void ContactTracker::Dispatch() {
                      KeyLess(previous_[pi]->idA, previous_[pi]->idB, pending_[ci].idA, pending_[ci].idB));
     bool both = !takePrev && pi < previous_.size() && previous_[pi]->idA == pending_[ci].idA &&
                 previous_[pi]->idB == pending_[ci].idB;
+    if (both && previous_[pi]->trigger != (pending_[ci].a->IsTrigger() || pending_[ci].b->IsTrigger())) {
+      // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
+      // or the other way round.
+      events_.push_back({Kind::Exit, true, pi});
+      ++pi;
+      continue;
+    }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
       // A sleeping pair's manifold has not changed since the record was filled.

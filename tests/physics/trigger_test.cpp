@@ -92,6 +92,20 @@ TEST_F(PhysicsTest, PiecesOfOneBodyNeverMeetEachOther) {
   EXPECT_EQ(hooks.enter, 1) << "the solid box";
 }
 
+TEST_F(PhysicsTest, ColliderTurnedIntoATriggerEndsItsContactAndStartsAnOverlap) {
+  GameObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true);
+  box.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  auto& hooks = box.AddComponent<HookRecorder>();
+  Steps(3);
+  ASSERT_EQ(hooks.enter, 1);
+  floor.GetComponent<engine::Collider>()->SetIsTrigger(true);
+  Steps(3);
+  EXPECT_EQ(hooks.exit, 1);
+  EXPECT_EQ(hooks.triggerEnter, 1);
+  EXPECT_EQ(hooks.enter, 1);
+}
+
 TEST_F(PhysicsTest, TriggerDisabledWhileOverlappingEndsTheOverlap) {
   GameObject& zone = Zone("Zone", {0, 0, 0});
   GameObject& box = Box("Box", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
