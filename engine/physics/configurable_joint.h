@@ -1,6 +1,6 @@
 // ConfigurableJoint: ties the body on its object to a connected body, or to the world where the
 // body stands when the joint comes into force (the next physics step after it is enabled). Each of
-// the six motions is locked, limited or free, in the joint's frame (axis = x, secondaryAxis = y, at
+// the six motions (all free at first) is locked, limited or free, in the joint's frame (axis = x, secondaryAxis = y, at
 // anchor). Rotational drives pull the body towards targetRotation, the rotation of the joint frame
 // relative to its rest pose (identity = the pose at creation). The connected bodies do not collide.
 #pragma once
@@ -132,10 +132,11 @@ class ConfigurableJoint : public Component {
   Vector3 anchor_{};
   Vector3 axis_{1, 0, 0};
   Vector3 secondaryAxis_{0, 1, 0};
-  // Linear motions locked and angular ones free by default: a ball joint until told otherwise.
-  ConfigurableJointMotion xMotion_ = ConfigurableJointMotion::Locked;
-  ConfigurableJointMotion yMotion_ = ConfigurableJointMotion::Locked;
-  ConfigurableJointMotion zMotion_ = ConfigurableJointMotion::Locked;
+  // Every motion free by default, as the usual engine has it: a joint added at run time holds
+  // nothing until its motions are locked or its drives set.
+  ConfigurableJointMotion xMotion_ = ConfigurableJointMotion::Free;
+  ConfigurableJointMotion yMotion_ = ConfigurableJointMotion::Free;
+  ConfigurableJointMotion zMotion_ = ConfigurableJointMotion::Free;
   ConfigurableJointMotion angularXMotion_ = ConfigurableJointMotion::Free;
   ConfigurableJointMotion angularYMotion_ = ConfigurableJointMotion::Free;
   ConfigurableJointMotion angularZMotion_ = ConfigurableJointMotion::Free;

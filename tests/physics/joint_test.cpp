@@ -47,6 +47,13 @@ TEST_F(PhysicsTest, LockedJointWithoutConnectedBodyWeldsTheBodyToTheWorld) {
   EXPECT_LT(box.transform().Position().y, held.y - 1);
 }
 
+TEST_F(PhysicsTest, FreshJointHoldsNothingUntilItsMotionsAreLocked) {
+  GameObject& box = Box("Pelvis", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, true);
+  box.AddComponent<ConfigurableJoint>();
+  Steps(50);
+  EXPECT_LT(box.transform().Position().y, 4) << "falls: every motion is free";
+}
+
 TEST_F(PhysicsTest, SlerpDriveTurnsTheBodyTowardsItsTarget) {
   GameObject& arm = GameObject::Create("Arm");
   arm.transform().SetPosition({0, 5, 0});
@@ -113,6 +120,7 @@ std::vector<GameObject*> Chain(int count, JointDrive drive) {
     Rigidbody& rb = link.AddComponent<Rigidbody>();
     auto& j = link.AddComponent<ConfigurableJoint>();
     if (previous) j.SetConnectedBody(previous);
+    for (int axis = 0; axis < 3; ++axis) j.SetMotion(axis, ConfigurableJointMotion::Locked);
     j.SetAngularXMotion(ConfigurableJointMotion::Limited);
     j.SetAngularXLimits(-30, 30);
     j.SetAngularYMotion(ConfigurableJointMotion::Limited);
