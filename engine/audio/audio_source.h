@@ -20,6 +20,8 @@ class AudioSource : public Component {
 
   static void Describe(ComponentType<AudioSource>& t);
 
+  // Awake: plays at once when playOnAwake. Update (each frame): applies pitch, volume and loop to
+  // the playing sound. OnDisable: stops. OnDestroy: gives the device's source back.
   void Awake() override;
   void Update() override;
   void OnDisable() override;

@@ -37,6 +37,8 @@ class ParticleBurst : public Component {
 
   static void Describe(ComponentType<ParticleBurst>& t);
 
+  // Start: one burst when emitOnStart. Update (each frame, game time): moves, ages and drops the
+  // particles; the renderer draws what is left after the frame's LateUpdate.
   void Start() override;
   void Update() override;
   void Emit();

@@ -18,6 +18,8 @@ class Button : public Component {
 
   static void Describe(ComponentType<Button>& t);
 
+  // Update (each frame): follows the pointer and invokes onClick on a click. OnDisable: forgets a
+  // press in progress.
   void Update() override;
   void OnDisable() override { pressed_ = false; }
   bool IsPressed() const { return pressed_; }

@@ -29,7 +29,8 @@ class Canvas : public Component {
   // Pixels per canvas unit on a screen of that size (the running engine's screen when 0).
   float Scale(int screenWidth = 0, int screenHeight = 0) const;
 
-  // Keeps the transform's scale at Scale() (screen-space canvases only).
+  // Awake, and LateUpdate of every frame (so a resized window is followed): keeps the transform's
+  // scale at Scale() (screen-space canvases only).
   void Awake() override;
   void LateUpdate() override;
 

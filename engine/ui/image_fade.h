@@ -24,6 +24,7 @@ class ImageFade : public Component {
   // Sets the alpha to `from` and starts the fade (a running one stops where it is).
   void Play();
   void Stop();
+  // OnDestroy: stops the fade where it is.
   void OnDestroy() override { Stop(); }
 
  private:
