@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -105,10 +106,12 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         double dt = static_cast<double>(now - last) / static_cast<double>(freq);
         if (dt > 0.25) dt = 0.25;
         last = now;
-        const bool shotWaiting = render.ScreenshotPending() && !wo.screenshotFile.empty() && shotCount == 0;
         eng.RunFrame(dt);
         window->Swap();
-        if (shotWaiting && !render.ScreenshotPending() && wo.quitAfterScreenshot) running = false;
+        if (!wo.screenshotFile.empty() && wo.quitAfterScreenshot) {
+          const auto& written = render.ScreenshotsWritten();
+          if (std::find(written.begin(), written.end(), wo.screenshotFile) != written.end()) running = false;
+        }
 
         const int target = eng.clock().targetFrameRate;
         if (target > 0) {

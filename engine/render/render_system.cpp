@@ -55,9 +55,9 @@ void RenderSystem::SetPresentSize(int w, int h) {
   presentHeight_ = h;
 }
 
-void RenderSystem::RequestScreenshot(std::string path) { screenshot_ = Screenshot{std::move(path), 0}; }
+void RenderSystem::RequestScreenshot(std::string path) { screenshots_.push_back({std::move(path), 0}); }
 
-void RenderSystem::ScheduleScreenshot(std::string path, double at) { screenshot_ = Screenshot{std::move(path), at}; }
+void RenderSystem::ScheduleScreenshot(std::string path, double at) { screenshots_.push_back({std::move(path), at}); }
 
 bool RenderSystem::EnsureResources() {
   if (failed_) return false;
@@ -84,18 +84,25 @@ bool RenderSystem::EnsureResources() {
 
 void RenderSystem::Render() {
   Engine& e = Engine::Current();
-  const bool shotDue = screenshot_ && e.clock().realtimeSinceStartup + 1e-9 >= screenshot_->at;
+  const double now = e.clock().realtimeSinceStartup + 1e-9;
+  bool shotDue = false;
+  for (const Screenshot& s : screenshots_) shotDue = shotDue || now >= s.at;
   if (!drawEveryFrame_ && !shotDue) return;
   if (!DrawFrame()) return;
   if (shotDue) {
-    const std::string path = screenshot_->path;
-    screenshot_.reset();
-    if (WritePng(path, target_->Width(), target_->Height(), target_->ReadPixels())) {
-      written_.push_back(path);
-      Log::Info("screenshot written to " + path);
-    } else {
-      Log::Error("cannot write the screenshot " + path);
+    const std::vector<std::uint8_t> pixels = target_->ReadPixels();
+    std::vector<Screenshot> waiting;
+    for (Screenshot& s : screenshots_) {
+      if (now < s.at) {
+        waiting.push_back(std::move(s));
+      } else if (WritePng(s.path, target_->Width(), target_->Height(), pixels)) {
+        written_.push_back(s.path);
+        Log::Info("screenshot written to " + s.path);
+      } else {
+        Log::Error("cannot write the screenshot " + s.path);
+      }
     }
+    screenshots_ = std::move(waiting);
   }
   if (presentWidth_ > 0 && presentHeight_ > 0) target_->BlitToDefault(presentWidth_, presentHeight_);
 }

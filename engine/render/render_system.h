@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,11 @@ class RenderSystem : public EngineSubsystem {
   void SetPresentSize(int width, int height);
   // When false, frames are drawn only when a screenshot is due (headless screenshots).
   void SetDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
-  // Saves the next drawn frame as a PNG.
+  // Saves the next drawn frame as a PNG (several requests may wait at once).
   void RequestScreenshot(std::string path);
   // Saves the first frame drawn at or after that many real seconds since launch.
   void ScheduleScreenshot(std::string path, double atRealSeconds);
-  bool ScreenshotPending() const { return screenshot_.has_value(); }
+  bool ScreenshotPending() const { return !screenshots_.empty(); }
   // Paths written so far, and a failure message for the last one that could not be written.
   const std::vector<std::string>& ScreenshotsWritten() const { return written_; }
 
@@ -61,7 +60,7 @@ class RenderSystem : public EngineSubsystem {
   std::unique_ptr<WorldQuads> quads_;
   std::unique_ptr<OverlayPass> overlay_;
   std::unique_ptr<TextureCache> textures_;
-  std::optional<Screenshot> screenshot_;
+  std::vector<Screenshot> screenshots_;  // waiting, in the order asked for
   std::vector<std::string> written_;
   FrameStats stats_;
   int presentWidth_ = 0, presentHeight_ = 0;
