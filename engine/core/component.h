@@ -18,6 +18,22 @@ class Collision;
 class Collider;
 class ComponentTypeInfo;
 
+// The hooks a component type overrides; the engine calls only those (an unregistered type gets
+// every hook).
+enum HookBits : unsigned {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookOnGUI = 1u << 3,
+  kHookCollisionEnter = 1u << 4,
+  kHookCollisionStay = 1u << 5,
+  kHookCollisionExit = 1u << 6,
+  kHookTriggerEnter = 1u << 7,
+  kHookTriggerStay = 1u << 8,
+  kHookTriggerExit = 1u << 9,
+  kAllHooks = (1u << 10) - 1,
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -28,6 +44,9 @@ class Component : public Object {
   // The registered type name ("Rigidbody", "PMFlipper"), as scene files spell it.
   const std::string& TypeName() const;
   const ComponentTypeInfo* TypeInfo() const { return type_; }
+  // Whether this component's type overrides the hooks in bits (HookBits in the registry); true for
+  // an unregistered type.
+  bool HasHooks(unsigned bits) const { return (hooks_ & bits) != 0; }
 
   bool Enabled() const { return enabled_; }
   // Disabling stops the per-frame hooks and runs OnDisable; enabling runs OnEnable.
@@ -75,6 +94,7 @@ class Component : public Object {
   friend class Engine;
   GameObject* owner_ = nullptr;
   const ComponentTypeInfo* type_ = nullptr;
+  unsigned hooks_ = ~0u;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -241,11 +241,11 @@ void Engine::RunStarts() {
   pendingStart_ = std::move(keep);
 }
 
-void Engine::ForEachLive(const char* hook, void (Component::*fn)()) {
+void Engine::ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)()) {
   size_t count = live_.size();  // components added during the pass wait for the next one
   for (size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (!c->HasHooks(hookBit) || !c->started_ || !c->IsActiveAndEnabled()) continue;
     Guard(*c, hook, [&] { (c->*fn)(); });
   }
 }
@@ -274,7 +274,7 @@ void Engine::RunFrame(double realDt) {
     double dt = clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     clock_.fixedTime += dt;
-    ForEachLive("FixedUpdate", &Component::FixedUpdate);
+    ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate);
     for (auto& s : subsystems_) s->FixedStep(dt);
     clock_.inFixedStep = false;
     clock_.accumulator -= dt;
@@ -285,16 +285,16 @@ void Engine::RunFrame(double realDt) {
   if (clock_.fixedDeltaTime <= 0 || clock_.timeScale <= 0) clock_.accumulator = 0;
 
   RunStarts();
-  ForEachLive("Update", &Component::Update);
+  ForEachLive("Update", kHookUpdate, &Component::Update);
   routines_->RunFrame();
   tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
-  ForEachLive("LateUpdate", &Component::LateUpdate);
+  ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate);
   for (auto& s : subsystems_) s->LateFrame();
   {
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
       Component* c = live_[i];
-      if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+      if (!c->HasHooks(kHookOnGUI) || !c->started_ || !c->IsActiveAndEnabled()) continue;
       auto it = guiDepths_.find(c->GetInstanceID());
       guiDepth_ = it == guiDepths_.end() ? 0 : it->second;
       Guard(*c, "OnGUI", [&] { c->OnGUI(); });

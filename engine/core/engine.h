@@ -137,7 +137,7 @@ class Engine {
 
  private:
   void RunStarts();
-  void ForEachLive(const char* hook, void (Component::*fn)());
+  void ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)());
   void ProcessDestruction();
   void CompactLive();
   void DestroyNow(GameObject& object);

@@ -95,8 +95,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   if (Engine* e = Engine::TryCurrent()) {
     c.type_ = e->registry().Find(std::type_index(typeid(c)));
-    if (c.type_)
+    if (c.type_) {
+      c.hooks_ = c.type_->hooks;
       for (auto& f : c.type_->fields) f.attach(c);
+    }
   }
   components_.push_back(std::move(component));
   if (awoken_ && activeInHierarchy_) Engine::Current().AwakenComponent(c);

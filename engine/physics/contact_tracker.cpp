@@ -259,8 +259,9 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
 
   if (r.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
+    const unsigned bit = kind == Kind::Enter ? kHookTriggerEnter : kind == Kind::Stay ? kHookTriggerStay : kHookTriggerExit;
     for (Component* c : targets_) {
-      if (c->IsDestroying()) continue;
+      if (!c->HasHooks(bit) || c->IsDestroying()) continue;
       switch (kind) {
         case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
         case Kind::Stay: engine.Guard(*c, hook, [c, other] { c->OnTriggerStay(*other); }); break;
@@ -271,8 +272,9 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   }
   const Collision* pc = sideA ? &r.forA : &r.forB;
   const char* hook = kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit";
+  const unsigned bit = kind == Kind::Enter ? kHookCollisionEnter : kind == Kind::Stay ? kHookCollisionStay : kHookCollisionExit;
   for (Component* c : targets_) {
-    if (c->IsDestroying()) continue;
+    if (!c->HasHooks(bit) || c->IsDestroying()) continue;
     switch (kind) {
       case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;
       case Kind::Stay: engine.Guard(*c, hook, [c, pc] { c->OnCollisionStay(*pc); }); break;

@@ -38,9 +38,35 @@ struct FieldInfo {
 };
 
 
+// Which hooks T overrides: &T::Update names Component::Update unless T (or a base between) declares
+// its own. A hook that cannot be named from here (not public) counts as overridden.
+template <class T>
+unsigned OverriddenHooks() {
+  unsigned bits = 0;
+#define HW_HOOK_BIT(hook, signature, bit)                                                    \
+  if constexpr (requires { &T::hook; }) {                                                    \
+    if constexpr (!std::is_same_v<decltype(&T::hook), signature>) bits |= bit;              \
+  } else {                                                                                   \
+    bits |= bit;                                                                             \
+  }
+  HW_HOOK_BIT(FixedUpdate, void (Component::*)(), kHookFixedUpdate)
+  HW_HOOK_BIT(Update, void (Component::*)(), kHookUpdate)
+  HW_HOOK_BIT(LateUpdate, void (Component::*)(), kHookLateUpdate)
+  HW_HOOK_BIT(OnGUI, void (Component::*)(), kHookOnGUI)
+  HW_HOOK_BIT(OnCollisionEnter, void (Component::*)(const Collision&), kHookCollisionEnter)
+  HW_HOOK_BIT(OnCollisionStay, void (Component::*)(const Collision&), kHookCollisionStay)
+  HW_HOOK_BIT(OnCollisionExit, void (Component::*)(const Collision&), kHookCollisionExit)
+  HW_HOOK_BIT(OnTriggerEnter, void (Component::*)(Collider&), kHookTriggerEnter)
+  HW_HOOK_BIT(OnTriggerStay, void (Component::*)(Collider&), kHookTriggerStay)
+  HW_HOOK_BIT(OnTriggerExit, void (Component::*)(Collider&), kHookTriggerExit)
+#undef HW_HOOK_BIT
+  return bits;
+}
+
 class ComponentTypeInfo {
  public:
   std::string name;
+  unsigned hooks = kAllHooks;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;      // null for the GameObject pseudo type
   std::function<Object*(GameObject&)> findOn;               // this type's component on an object
@@ -126,6 +152,7 @@ class ComponentRegistry {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->findOn = [](GameObject& o) -> Object* { return o.GetComponent<T>(); };
+    if constexpr (std::is_base_of_v<Component, T>) info->hooks = OverriddenHooks<T>();
     ComponentType<T> builder(*info);
     if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
     return Insert(std::move(info));

@@ -140,4 +140,26 @@ TEST_F(Lifecycle, FixedStepsFollowGameTime) {
   EXPECT_EQ(c.steps, e->clock().maxStepsPerFrame);
 }
 
+int gHookCalls = 0;
+struct CountingBase : Component {
+  void Update() override { ++gHookCalls; }
+};
+struct InheritsItsUpdate : CountingBase {};
+class PrivateUpdate : public Component {
+  void Update() override { ++gHookCalls; }
+};
+
+TEST_F(Lifecycle, HooksOverriddenInABaseOrPrivatelyStillRun) {
+  // The engine skips hooks a registered type does not override; overrides further up the chain
+  // or out of the registry's sight must not be taken for absent.
+  e->registry().Add<InheritsItsUpdate>("InheritsItsUpdate");
+  e->registry().Add<PrivateUpdate>("PrivateUpdate");
+  gHookCalls = 0;
+  GameObject& o = GameObject::Create("H");
+  o.AddComponent("InheritsItsUpdate");
+  o.AddComponent("PrivateUpdate");
+  e.Frames(2);
+  EXPECT_EQ(gHookCalls, 4);
+}
+
 }  // namespace
