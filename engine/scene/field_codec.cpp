@@ -123,6 +123,7 @@ void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string&
     ctx.Fail("expected " + expectedType + ": an object path, {\"object\": path, \"component\": type} or {\"template\": file}, got " +
              Describe(j));
   }
+  if (ctx.standaloneTemplate && !path.empty() && path[0] == '/') return;
   std::string where = ctx.where, file = ctx.file;
   auto find = ctx.findObject;
   ctx.Defer([=] {
@@ -176,6 +177,7 @@ void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& 
       ctx.Fail("\"" + typeName + "." + methodName + "\" takes " + method->paramTypeName + " but the event passes " +
                (eventArg ? eventArgName : std::string("nothing")) + ": give a static \"arg\"");
     }
+    if (ctx.standaloneTemplate && !path.empty() && path[0] == '/') continue;
     std::string where = ctx.where, file = ctx.file;
     auto find = ctx.findObject;
     ctx.Defer([=, &event] {

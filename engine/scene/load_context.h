@@ -33,6 +33,10 @@ class LoadContext {
   // Loads a template file as a prototype object (not part of the scene) and returns it.
   std::function<GameObject&(const std::string& templatePath, const std::string& where)> loadPrototype;
 
+  // Checking a template on its own: references from the scene root ("/...") name objects of the
+  // scenes that will use it, so they are left unresolved instead of failing.
+  bool standaloneTemplate = false;
+
   // Runs after every object of the scene exists (references, event listeners).
   void Defer(Resolver r) { deferred.push_back(std::move(r)); }
   std::vector<Resolver> deferred;

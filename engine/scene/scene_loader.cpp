@@ -37,9 +37,11 @@ class Builder {
   Builder(Engine& engine, Scene& scene, std::string assetsDir)
       : engine_(engine), scene_(scene), assetsDir_(std::move(assetsDir)) {}
 
-  void BuildScene(const json& doc, const std::string& file) {
+  void BuildScene(const json& doc, const std::string& file, bool standaloneTemplates = false) {
     LoadContext ctx;
     ctx.file = file;
+    standalone_ = standaloneTemplates;
+    ctx.standaloneTemplate = standalone_;
     if (!doc.is_object()) ctx.Fail("", "expected a scene object {\"name\", \"objects\"}");
     for (auto& [k, v] : doc.items())
       if (k != "name" && k != "objects" && k != "comment") ctx.Fail("/" + k, "unknown key \"" + k + "\" in a scene");
@@ -60,6 +62,7 @@ class Builder {
     json doc = SceneLoader::ReadJsonFile(Path(file), file);
     LoadContext ctx;
     ctx.file = file;
+    ctx.standaloneTemplate = standalone_;
     auto root = std::make_shared<GameObject*>(nullptr);
     ctx.findObject = [this, root](const std::string& path) -> GameObject* {
       if (!path.empty() && path[0] == '/') return scene_.Find(path);
@@ -244,6 +247,7 @@ class Builder {
   Engine& engine_;
   Scene& scene_;
   std::string assetsDir_;
+  bool standalone_ = false;
   std::set<std::string> stack_;
   std::map<std::string, GameObject*> prototypes_;
 };
@@ -270,6 +274,12 @@ json SceneLoader::ReadJsonFile(const std::string& path, const std::string& displ
 void SceneLoader::Build(Scene& scene, const json& doc, const std::string& fileName) {
   Builder b(engine_, scene, assetsDir_);
   b.BuildScene(doc, fileName);
+}
+
+void SceneLoader::BuildTemplate(Scene& scene, const std::string& templateFile) {
+  Builder b(engine_, scene, assetsDir_);
+  json doc = {{"objects", json::array({{{"template", templateFile}}})}};
+  b.BuildScene(doc, templateFile, true);
 }
 
 std::vector<std::string> SceneLoader::CheckAll(Engine& engine, const std::string& assetsDir) {
@@ -307,8 +317,7 @@ std::vector<std::string> SceneLoader::CheckAll(Engine& engine, const std::string
     for (const std::string& t : names) {
       try {
         Scene scene("check", -1, t);
-        json doc = {{"objects", json::array({{{"template", t}}})}};
-        SceneLoader(engine, assetsDir).Build(scene, doc, t);
+        SceneLoader(engine, assetsDir).BuildTemplate(scene, t);
       } catch (const SceneError& e) {
         errors.push_back(e.what());
       }

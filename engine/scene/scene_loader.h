@@ -29,6 +29,9 @@ class SceneLoader {
 
   // Creates the document's objects in scene (not yet awake). Throws SceneError.
   void Build(Scene& scene, const nlohmann::json& doc, const std::string& fileName);
+  // Builds one template file on its own (checking): its references to scene objects ("/...")
+  // are not resolved.
+  void BuildTemplate(Scene& scene, const std::string& templateFile);
   // Loads every scene and template file the build list and the scenes name, and returns the
   // error messages (empty when all is well).
   static std::vector<std::string> CheckAll(Engine& engine, const std::string& assetsDir);

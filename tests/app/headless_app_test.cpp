@@ -100,4 +100,17 @@ TEST_F(HeadlessApp, SceneCheckerNamesEveryProblem) {
       << r.output;
 }
 
+TEST(ShippedGame, TheNextButtonOfALevelLoadsTheFollowingLevel) {
+  // A tap on the bottom-right button of level 1 (pixels from the bottom-left of a 720x1280 screen).
+  hwtest::TempDir dir;
+  dir.Write("tap.txt", "0.2 move 590 108\n0.25 down pointer\n0.3 up pointer\n");
+  Outcome r = Heelwalker("--headless --scene 1 --seconds 0.5 --data-dir " + dir.path() + " --input " + dir.path() +
+                         "/tap.txt --trace " + dir.path() + "/t.jsonl");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::string trace = dir.Read("t.jsonl");
+  EXPECT_NE(trace.find("\"loading next : 2\""), std::string::npos);
+  EXPECT_NE(trace.find("{\"object\":\"HUD/Next\",\"component\":\"Button\",\"event\":\"onClick\"}"), std::string::npos);
+  EXPECT_NE(trace.find("\"scene\":2"), std::string::npos);
+}
+
 }  // namespace
