@@ -1,5 +1,6 @@
 // Material: how a renderer's surface looks — a colour, an optional main texture (a path under the
-// assets folder) with an offset and a scale of its coordinates, and whether it is lit. A value
+// assets folder, or a built-in pattern such as "builtin:stripes") with an offset and a scale of
+// its coordinates, and whether it is lit. A value
 // type: a renderer holds a list of them, one per sub-mesh (extra ones draw the last sub-mesh
 // again, over it). In scene files a material is a colour ("#ff8800", [r, g, b]) or an object
 // {"color": ..., "mainTexture": "textures/a.png", "mainTextureOffset": [u, v],

@@ -40,9 +40,37 @@ void Texture::Bind(int unit) const {
   glBindTexture(GL_TEXTURE_2D, id_);
 }
 
+namespace {
+// Patterns made in code, for surfaces that want a visible texture without an image file: the
+// material's colour tints them, and an offset scrolls them.
+std::unique_ptr<Texture> BuiltIn(const std::string& name) {
+  const int n = 64;
+  std::vector<std::uint8_t> px(static_cast<size_t>(n) * n * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      bool dark = false;
+      if (name == "builtin:stripes") dark = ((x + y) / 8) % 2 == 1;           // diagonal bands
+      else if (name == "builtin:checker") dark = ((x / 16) + (y / 16)) % 2 == 1;
+      else if (name == "builtin:grid") dark = x % 32 < 2 || y % 32 < 2;
+      else return nullptr;
+      const std::uint8_t v = dark ? 190 : 255;
+      std::uint8_t* p = px.data() + (static_cast<size_t>(y) * n + static_cast<size_t>(x)) * 4;
+      p[0] = p[1] = p[2] = v;
+    }
+  return std::make_unique<Texture>(n, n, px.data());
+}
+}  // namespace
+
 const Texture* TextureCache::Get(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second.get();
+  if (path.rfind("builtin:", 0) == 0) {
+    std::unique_ptr<Texture> tex = BuiltIn(path);
+    if (!tex) Log::Warning("no built-in texture \"" + path + "\" (builtin:stripes, builtin:checker, builtin:grid)");
+    const Texture* out = tex.get();
+    textures_[path] = std::move(tex);
+    return out;
+  }
   std::string full = path;
   if (!path.empty() && path[0] != '/')
     if (Engine* e = Engine::TryCurrent()) full = e->scenes().AssetPath(path);

@@ -29,8 +29,9 @@ class Texture {
 
 class TextureCache {
  public:
-  // A texture by path under the assets folder (absolute paths as given); nullptr when the file
-  // cannot be read (one warning line per path).
+  // A texture by path under the assets folder (absolute paths as given), or a pattern made in
+  // code: "builtin:stripes", "builtin:checker", "builtin:grid". nullptr when the file cannot be
+  // read (one warning line per path).
   const Texture* Get(const std::string& path);
   const Texture& White();
 

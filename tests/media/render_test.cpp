@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/gui.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "media_fixture.h"
 
@@ -134,6 +135,30 @@ TEST_F(RenderTest, TextsAndLabelsPutInkInsideTheirRectanglesOnly) {
     for (int x = 5; x < 105; ++x)
       if (Pixel p = At(x, y); p.r > 200 && p.g > 200 && p.b < 40) yellow = true;
   EXPECT_TRUE(yellow);
+}
+
+// A striped quad filling the view: shifting the texture by half a stripe period swaps light and
+// dark bands at a fixed pixel, as a splitter's random offset does.
+TEST_F(RenderTest, AMaterialsTextureOffsetShiftsItsTexture) {
+  StartEngine(200, 200);
+  Load(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Wall", "position": [0, 0, 1], "scale": [4, 4, 1],
+     "components": [{"type": "MeshRenderer", "mesh": "Quad", "castShadows": false,
+                     "materials": [{"color": "#ffffff", "unlit": true, "mainTexture": "builtin:checker"}]}]}
+  ]})");
+  // (143, 57) sees the middle of a checker square: 1/16 of the texture right of and above the
+  // centre, which lies on a corner of four squares.
+  FrameAndDraw();
+  const Pixel before = At(143, 57);
+  auto& m = engine->scenes().Active().Find("Wall")->GetComponent<MeshRenderer>()->materials[0];
+  m.mainTextureOffset = {0.25f, 0};  // one checker square of the four across
+  FrameAndDraw();
+  const Pixel after = At(143, 57);
+  EXPECT_GT(std::abs(before.r - after.r), 40) << before.r << " vs " << after.r;
+  m.mainTextureOffset = {0.5f, 0};  // two squares: the same pattern again
+  FrameAndDraw();
+  EXPECT_NEAR(At(143, 57).r, before.r, 3);
 }
 
 }  // namespace
