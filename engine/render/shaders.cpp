@@ -153,11 +153,11 @@ in vec4 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vMode;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture;  // images
+uniform sampler2D uAtlas;    // glyphs: coverage in the red channel
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTexture, vUv);
-  if (vMode.y > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  vec4 t = vMode.y > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uAtlas, vUv).r) : texture(uTexture, vUv);
   float a = 1.0;
   if (vMode.x > 0.0) {
     vec2 q = abs(vLocal.xy) - (vLocal.zw - vec2(vMode.x));

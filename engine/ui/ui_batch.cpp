@@ -40,8 +40,15 @@ void UIBatch::Begin(int w, int h) {
   runs_.clear();
 }
 
-void UIBatch::Push(const Vertex (&q)[4], unsigned texture) {
-  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
+void UIBatch::Push(const Vertex (&q)[4], unsigned image, unsigned atlas) {
+  Run* r = runs_.empty() ? nullptr : &runs_.back();
+  const bool fits = r && (image == 0 || r->image == 0 || r->image == image) && (atlas == 0 || r->atlas == 0 || r->atlas == atlas);
+  if (!fits) {
+    runs_.push_back({image, atlas, vertices_.size(), 0});
+    r = &runs_.back();
+  }
+  if (image) r->image = image;
+  if (atlas) r->atlas = atlas;
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(q[i]);
   runs_.back().count += 6;
 }
@@ -57,14 +64,14 @@ void UIBatch::Rect(const engine::Rect& full, const engine::Rect& d, Color c, flo
   };
   const Vertex q[4] = {v(d.x, d.y, u0, v0), v(d.x + d.width, d.y, u1, v0), v(d.x + d.width, d.y + d.height, u1, v1),
                        v(d.x, d.y + d.height, u0, v1)};
-  Push(q, texture);
+  Push(q, texture, 0);
 }
 
 void UIBatch::Glyph(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
                     unsigned atlas) {
   auto v = [&](float x, float y, float u, float vv) { return Vertex{x, y, 0, 0, 1, 1, u, vv, c.r, c.g, c.b, c.a, 0, 1}; };
   const Vertex q[4] = {v(x0, y0, u0, v0), v(x1, y0, u1, v0), v(x1, y1, u1, v1), v(x0, y1, u0, v1)};
-  Push(q, atlas);
+  Push(q, 0, atlas);
 }
 
 int UIBatch::End() {
@@ -76,15 +83,22 @@ int UIBatch::End() {
   program_->Use();
   glUniform2f(program_->Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(program_->Uniform("uTexture"), 0);
+  glUniform1i(program_->Uniform("uAtlas"), 1);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
   for (const Run& r : runs_) {
-    glBindTexture(GL_TEXTURE_2D, r.texture);
+    // A unit no quad of the run reads keeps whatever it had; the first run binds both.
+    glActiveTexture(GL_TEXTURE1);
+    if (r.atlas) glBindTexture(GL_TEXTURE_2D, r.atlas);
+    glActiveTexture(GL_TEXTURE0);
+    if (r.image) glBindTexture(GL_TEXTURE_2D, r.image);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
   }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   const int calls = static_cast<int>(runs_.size());

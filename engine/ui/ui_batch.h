@@ -1,5 +1,7 @@
 // UIBatch: collects interface quads in pixels from the top-left (images, glyphs) and draws them
-// in as few calls as the textures allow, in the order they were added.
+// in the order they were added, in as few calls as the textures allow: images and glyphs sample
+// different texture units, so a run breaks only where an image's texture or the font atlas
+// changes (white panels and texts of one size are one call).
 #pragma once
 
 #include <memory>
@@ -32,8 +34,9 @@ class UIBatch {
 
  private:
   struct Vertex { float x, y, lx, ly, hw, hh, u, v, r, g, b, a, radius, alphaAtlas; };
-  struct Run { unsigned texture; size_t first, count; };
-  void Push(const Vertex (&quad)[4], unsigned texture);
+  struct Run { unsigned image, atlas; size_t first, count; };
+  // image / atlas: the texture this quad needs on its unit; 0 = any.
+  void Push(const Vertex (&quad)[4], unsigned image, unsigned atlas);
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
   std::unique_ptr<GLProgram> program_;
