@@ -25,7 +25,8 @@ class Image : public UIRect {
 
   static void Describe(ComponentType<Image>& t);
 
-  float fillAmount() const { return fillAmount_; }
+  // Clamped to 0..1 also when a scene file wrote a value outside it.
+  float fillAmount() const { return fillAmount_ < 0 ? 0.0f : (fillAmount_ > 1 ? 1.0f : fillAmount_); }
   void SetFillAmount(float v);
   void SetColor(Color c) { color = c; }
   void SetAlpha(float a) { color.a = a; }

@@ -75,8 +75,10 @@ TEST_F(RenderTest, AnImageFilledToOneHalfCoversTheLeftHalfOfItsWidth) {
     {"name": "Cam", "tag": "MainCamera",
      "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
     {"name": "UI", "components": [{"type": "Canvas", "scaleFactor": 1}], "children": [
-      {"name": "Bar", "components": [{"type": "Image", "size": [200, 100], "color": "#00ff00", "fillAmount": 0.5}]}]}
+      {"name": "Bar", "components": [{"type": "Image", "size": [200, 100], "color": "#00ff00", "fillAmount": 0.5}]},
+      {"name": "Over", "components": [{"type": "Image", "size": [10, 10], "anchoredPosition": [0, 120], "fillAmount": 1.7}]}]}
   ]})");
+  EXPECT_EQ(engine->scenes().Active().Find("UI/Over")->GetComponent<Image>()->fillAmount(), 1.0f);
   FrameAndDraw();
   // The image spans x 100..300, y 100..200.
   int green = 0;
