@@ -622,9 +622,13 @@ struct PhysicsSystem::Impl {
     JointState& js = j.State();
     auto& c = *js.constraint;
     const bool slerp = j.GetRotationDriveMode() == RotationDriveMode::Slerp;
-    const JointDrive drives[3] = {slerp ? j.SlerpDrive() : j.AngularXDrive(), slerp ? j.SlerpDrive() : j.AngularYZDrive(),
-                                  slerp ? j.SlerpDrive() : j.AngularYZDrive()};
-    if (!drives[0].Active() && !drives[1].Active()) {
+    JointDrive drives[3] = {slerp ? j.SlerpDrive() : j.AngularXDrive(), slerp ? j.SlerpDrive() : j.AngularYZDrive(),
+                            slerp ? j.SlerpDrive() : j.AngularYZDrive()};
+    // A motor on a locked axis can only fight the lock: those axes are left to the lock alone.
+    const ConfigurableJointMotion motions[3] = {j.AngularXMotion(), j.AngularYMotion(), j.AngularZMotion()};
+    for (int i = 0; i < 3; ++i)
+      if (motions[i] == ConfigurableJointMotion::Locked) drives[i] = JointDrive{};
+    if (!drives[0].Active() && !drives[1].Active() && !drives[2].Active()) {
       for (int i = 0; i < 3; ++i) c.enableMotor(3 + i, false);
       return;
     }

@@ -105,6 +105,37 @@ TEST_F(PhysicsTest, AngularXDriveTurnsOnlyAboutTheJointAxis) {
   EXPECT_LT(Quaternion::Angle(wheel.transform().Rotation(), Quaternion::AngleAxis(45, {1, 0, 0})), 3.0f);
 }
 
+TEST_F(PhysicsTest, ADriveLeavesLockedAxesLocked) {
+  // An elbow turns about its joint axis only. A strong slerp drive aimed partly across the locked
+  // axes must turn it about the free one and not bend the lock, also with both arms dynamic.
+  auto capsule = [](const char* name, Vector3 at) -> GameObject& {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(at);
+    auto& cap = o.AddComponent<engine::CapsuleCollider>();
+    cap.SetRadius(0.1f);
+    cap.SetHeight(1);
+    cap.SetCenter({0, -0.5f, 0});
+    o.AddComponent<Rigidbody>();
+    return o;
+  };
+  GameObject& upper = capsule("Upper", {0, 6, 0});
+  GameObject& fore = capsule("Fore", {0, 5, 0});
+  auto& shoulder = upper.AddComponent<ConfigurableJoint>();
+  for (int i = 0; i < 3; ++i) shoulder.SetMotion(i, ConfigurableJointMotion::Locked);
+  auto& elbow = fore.AddComponent<ConfigurableJoint>();
+  elbow.SetConnectedBody(upper.GetComponent<Rigidbody>());
+  LockAll(elbow);
+  elbow.SetAngularXMotion(ConfigurableJointMotion::Free);
+  elbow.SetRotationDriveMode(engine::RotationDriveMode::Slerp);
+  elbow.SetSlerpDrive(JointDrive{20000, 200, 5000});
+  Steps(2);
+  elbow.SetTargetRotation(Quaternion::AngleAxis(80, Vector3{1, 1, 1}));
+  Steps(300);
+  Vector3 foreAxis = fore.transform().Rotation() * Vector3::Right();
+  Vector3 upperAxis = upper.transform().Rotation() * Vector3::Right();
+  EXPECT_GT(Vector3::Dot(foreAxis, upperAxis), 0.996f) << "the elbow's axis stays with the upper arm's (under 5 degrees)";
+}
+
 // A chain of capsules (twelve is ragdoll-sized), 100 steps a second, hung from the world at one end.
 std::vector<GameObject*> Chain(int count, JointDrive drive) {
   Rigidbody* previous = nullptr;
