@@ -1,6 +1,7 @@
 // Runs the real heelwalker executable the way users and CI do.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -111,6 +112,28 @@ TEST(ShippedGame, TheNextButtonOfALevelLoadsTheFollowingLevel) {
   EXPECT_NE(trace.find("\"loading next : 2\""), std::string::npos);
   EXPECT_NE(trace.find("{\"object\":\"HUD/Next\",\"component\":\"Button\",\"event\":\"onClick\"}"), std::string::npos);
   EXPECT_NE(trace.find("\"scene\":2"), std::string::npos);
+}
+
+TEST(ShippedGame, HeadlessRunsWritePngScreenshotsOfTheAskedFrame) {
+  hwtest::TempDir dir;
+  const std::string env = "SDL_VIDEODRIVER=offscreen GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null ";
+  const std::string common = " --headless --scene 1 --seconds 1 --data-dir " + dir.path() + " --screenshot " + dir.path() + "/shot.png";
+  std::string cmd = env + std::string(HW_GAME_BINARY) + common + " --at 0.5 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string png = dir.Read("shot.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+           (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 720u) << "portrait, like a phone";
+  EXPECT_EQ(be32(20), 1280u);
+
+  // A shot asked for after the run's end is a failure, not a silent success.
+  cmd = env + std::string(HW_GAME_BINARY) + common + " --at 5 > " + dir.path() + "/out.txt 2>&1";
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  EXPECT_NE(dir.Read("out.txt").find("no screenshot written"), std::string::npos);
 }
 
 }  // namespace
