@@ -134,13 +134,16 @@ glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items
   glClear(GL_DEPTH_BUFFER_BIT);
   depth_->Use();
   glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  const MeshRenderer* last = nullptr;
+  const Item* last = nullptr;
   const Frustum volume(lightViewProj);
   for (const Item& it : items) {
     if (!it.renderer->castShadows || it.material->color.a < 0.5f) continue;
     if (!volume.Touches(it.centre, it.radius)) continue;
-    if (it.renderer == last) continue;  // extra materials over the same mesh cast no second shadow
-    last = it.renderer;
+    // Extra materials drawn over the same sub-mesh cast no second shadow; other sub-meshes do.
+    if (last && it.renderer == last->renderer && it.range.firstIndex == last->range.firstIndex &&
+        it.range.indexCount == last->range.indexCount)
+      continue;
+    last = &it;
     glUniformMatrix4fv(depth_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     it.mesh->Draw(it.range.firstIndex, it.range.indexCount);
     stats.drawCalls += 1;

@@ -163,5 +163,25 @@ TEST_F(RenderTest, AMaterialsTextureOffsetShiftsItsTexture) {
   EXPECT_NEAR(At(143, 57).r, before.r, 3);
 }
 
+// A mesh from code with two sub-meshes, one material each: both halves throw a shadow, while a
+// third material drawn again over the last sub-mesh adds none.
+TEST_F(RenderTest, EverySubMeshOfAMeshFromCodeCastsAShadowAndARepeatedMaterialDoesNot) {
+  StartEngine();
+  Load(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Sun", "rotation": {"euler": [50, -30, 0]}, "components": [{"type": "Light"}]},
+    {"name": "Strip", "position": [0, 0, 4],
+     "components": [{"type": "MeshRenderer", "materials": ["#ff0000", "#00ff00"]}]}
+  ]})");
+  auto* r = engine->scenes().Active().Find("Strip")->GetComponent<MeshRenderer>();
+  // Two quads side by side, facing the camera: indices 0..5 and 6..11.
+  r->SetMesh({{-1, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {-1, 0.5f, 0},
+              {0, -0.5f, 0}, {1, -0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, 0}},
+             {}, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}, {}, {SubMesh{0, 6}, SubMesh{6, 6}});
+  EXPECT_EQ(FrameAndDraw().LastFrameStats().shadowDrawCalls, 2);
+  r->materials.push_back(Material{});
+  EXPECT_EQ(FrameAndDraw().LastFrameStats().shadowDrawCalls, 2);
+}
+
 }  // namespace
 }  // namespace engine::test
