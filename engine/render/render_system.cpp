@@ -113,10 +113,15 @@ bool RenderSystem::DrawFrame() {
   const int w = e.input().ScreenWidth(), h = e.input().ScreenHeight();
   stats_ = FrameStats{};
 
-  std::vector<MeshRenderer*> renderers;
-  std::vector<ParticleBurst*> bursts;
-  std::vector<Image*> worldImages;
-  std::vector<Canvas*> canvases;
+  // Member lists, refilled each frame, so that a steady frame allocates nothing.
+  std::vector<MeshRenderer*>& renderers = renderers_;
+  std::vector<ParticleBurst*>& bursts = bursts_;
+  std::vector<Image*>& worldImages = worldImages_;
+  std::vector<Canvas*>& canvases = canvases_;
+  renderers.clear();
+  bursts.clear();
+  worldImages.clear();
+  canvases.clear();
   const Light* light = nullptr;
   for (Component* c : e.LiveComponents()) {
     if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;

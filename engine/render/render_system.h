@@ -16,7 +16,11 @@
 
 namespace engine {
 
+class Canvas;
+class Image;
+class MeshRenderer;
 class OverlayPass;
+class ParticleBurst;
 class RenderTarget;
 class ScenePass;
 class TextureCache;
@@ -38,7 +42,7 @@ class RenderSystem : public EngineSubsystem {
   // Saves the first frame drawn at or after that many real seconds since launch.
   void ScheduleScreenshot(std::string path, double atRealSeconds);
   bool ScreenshotPending() const { return !screenshots_.empty(); }
-  // Paths written so far, and a failure message for the last one that could not be written.
+  // Paths written so far (a screenshot that cannot be written logs an error line instead).
   const std::vector<std::string>& ScreenshotsWritten() const { return written_; }
 
   // Draws a frame now (tests, tools); false without a GL context.
@@ -60,6 +64,10 @@ class RenderSystem : public EngineSubsystem {
   std::unique_ptr<WorldQuads> quads_;
   std::unique_ptr<OverlayPass> overlay_;
   std::unique_ptr<TextureCache> textures_;
+  std::vector<MeshRenderer*> renderers_;  // what DrawFrame found to draw this frame
+  std::vector<ParticleBurst*> bursts_;
+  std::vector<Image*> worldImages_;
+  std::vector<Canvas*> canvases_;
   std::vector<Screenshot> screenshots_;  // waiting, in the order asked for
   std::vector<std::string> written_;
   FrameStats stats_;

@@ -178,11 +178,16 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
   if (!v.hasCamera) return;
 
   for (auto& [id, e] : custom_) e.seen = false;
-  std::vector<Item> opaque, translucent;
+  // Kept between frames so that a steady frame allocates nothing.
+  std::vector<Item>& opaque = opaque_;
+  std::vector<Item>& translucent = translucent_;
+  std::vector<Item>& casters = casters_;
+  opaque.clear();
+  translucent.clear();
+  casters.clear();
   const Frustum view(v.viewProj);
   // Casters may lie outside the view and still throw a shadow into it: they are kept for the
   // shadow pass, and only what the camera sees is drawn in colour.
-  std::vector<Item> casters;
   for (MeshRenderer* r : renderers) {
     if (r->materials.empty()) continue;
     const GpuMesh* mesh = MeshFor(*r);
@@ -193,10 +198,12 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
     const float radius = r->LocalBoundsRadius() * MaxAbs(r->transform().LossyScale());
     const bool visible = view.Touches(centre, radius);
     const float dist = Vector3::Distance(r->transform().Position(), v.cameraPosition);
-    std::vector<SubMesh> ranges = r->SubMeshes();
-    if (r->mesh != MeshKind::Custom || ranges.empty()) ranges = {SubMesh{0, mesh->IndexCount()}};
+    const SubMesh whole{0, mesh->IndexCount()};
+    const bool split = r->mesh == MeshKind::Custom && !r->SubMeshes().empty();
+    const SubMesh* ranges = split ? r->SubMeshes().data() : &whole;
+    const size_t rangeCount = split ? r->SubMeshes().size() : 1;
     for (size_t i = 0; i < r->materials.size(); ++i) {
-      Item it{r, mesh, &r->materials[i], ranges[std::min(i, ranges.size() - 1)], model, dist, centre, radius};
+      Item it{r, mesh, &r->materials[i], ranges[std::min(i, rangeCount - 1)], model, dist, centre, radius};
       const bool solid = r->materials[i].color.a >= 0.999f;
       if (solid) casters.push_back(it);
       if (visible) (solid ? opaque : translucent).push_back(it);

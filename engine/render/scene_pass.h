@@ -49,6 +49,7 @@ class ScenePass {
   std::map<MeshKind, std::unique_ptr<GpuMesh>> primitives_;
   struct CustomEntry { std::uint32_t version = 0; const MeshData* data = nullptr; std::unique_ptr<GpuMesh> mesh; bool seen = false; };
   std::map<std::int64_t, CustomEntry> custom_;
+  std::vector<Item> opaque_, translucent_, casters_;  // this frame's lists, reused
 };
 
 }  // namespace engine
