@@ -92,10 +92,10 @@ float Font::MeasureLine(const std::string& utf8, float pixelSize) {
   return w;
 }
 
-std::vector<GlyphQuad> Font::Layout(const std::string& utf8, float pixelSize, const Rect& r, TextAnchor align,
-                                    bool wrap, FontAtlas** atlasOut) {
-  std::vector<GlyphQuad> quads;
-  if (pixelSize <= 0) return quads;
+void Font::Layout(const std::string& utf8, float pixelSize, const Rect& r, TextAnchor align, bool wrap,
+                  FontAtlas** atlasOut, std::vector<GlyphQuad>& quads) {
+  quads.clear();
+  if (pixelSize <= 0) return;
   FontAtlas& a = AtlasFor(pixelSize);
   if (atlasOut) *atlasOut = &a;
   const float k = pixelSize / static_cast<float>(a.pixelSize);
@@ -152,7 +152,6 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, float pixelSize, co
       x += p.xadvance * k;
     }
   }
-  return quads;
 }
 
 }  // namespace engine

@@ -23,7 +23,6 @@ struct FontAtlas {
   std::vector<unsigned char> alpha;  // width × height, top row first
   std::vector<unsigned char> packed; // stbtt_packedchar for codepoints 32..255
   float ascent = 0, descent = 0, lineGap = 0;
-  unsigned textureId = 0;  // set by the renderer once uploaded
 };
 
 class Font {
@@ -35,8 +34,9 @@ class Font {
 
   // Atlas for a size in pixels (a size step at or above it; quads are scaled down to the size).
   FontAtlas& AtlasFor(float pixelSize);
-  std::vector<GlyphQuad> Layout(const std::string& utf8, float pixelSize, const Rect& rectTopLeft, TextAnchor align,
-                                bool wrap, FontAtlas** atlasOut);
+  // Replaces quads by the glyphs of utf8 laid out in rectTopLeft (the caller's list is reused).
+  void Layout(const std::string& utf8, float pixelSize, const Rect& rectTopLeft, TextAnchor align, bool wrap,
+              FontAtlas** atlasOut, std::vector<GlyphQuad>& quads);
   // Width in pixels of one line of text.
   float MeasureLine(const std::string& utf8, float pixelSize);
 

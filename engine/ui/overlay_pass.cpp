@@ -13,6 +13,17 @@
 
 namespace engine {
 
+namespace {
+// The interface elements under o, parents first, skipping inactive branches (as
+// GetComponentsInChildren does, but into a list kept between frames).
+void CollectElements(const GameObject& o, std::vector<UIRect*>& out) {
+  for (const auto& c : o.Components())
+    if (auto* el = dynamic_cast<UIRect*>(c.get()); el && !c->IsDestroying()) out.push_back(el);
+  for (const Transform* child : o.transform().Children())
+    if (child->gameObject().ActiveSelf()) CollectElements(child->gameObject(), out);
+}
+}  // namespace
+
 OverlayPass::OverlayPass() = default;
 OverlayPass::~OverlayPass() = default;
 
@@ -41,7 +52,8 @@ void OverlayPass::DrawText(const std::string& text, float px, const Rect& r, Tex
   Font* font = FontFor(bold);
   if (!font) return;
   FontAtlas* atlas = nullptr;
-  std::vector<GlyphQuad> quads = font->Layout(text, px, r, align, wrap, &atlas);
+  std::vector<GlyphQuad>& quads = glyphs_;
+  font->Layout(text, px, r, align, wrap, &atlas, quads);
   if (!atlas || quads.empty()) return;
   const unsigned tex = AtlasTexture(*atlas);
   if (shadow.a > 0) {
@@ -54,13 +66,17 @@ void OverlayPass::DrawText(const std::string& text, float px, const Rect& r, Tex
 void OverlayPass::Draw(int w, int h, const std::vector<Canvas*>& canvasesIn, const std::vector<GUILabelCommand>& labels,
                        TextureCache& textures, FrameStats& stats) {
   batch_.Begin(w, h);
-  std::vector<Canvas*> canvases = canvasesIn;
+  // The lists below are members, refilled each frame, so that a steady frame allocates nothing.
+  std::vector<Canvas*>& canvases = canvases_;
+  canvases.assign(canvasesIn.begin(), canvasesIn.end());
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   const float fh = static_cast<float>(h);
   for (Canvas* canvas : canvases) {
     const float scale = canvas->Scale(w, h);
-    for (UIRect* el : canvas->gameObject().GetComponentsInChildren<UIRect>()) {
+    elements_.clear();
+    CollectElements(canvas->gameObject(), elements_);
+    for (UIRect* el : elements_) {
       if (!el->IsActiveAndEnabled() || el->GetCanvas() != canvas) continue;
       const Rect r = el->ScreenRect(w, h);
       const Rect topLeft{r.x, fh - r.y - r.height, r.width, r.height};
@@ -89,7 +105,8 @@ void OverlayPass::Draw(int w, int h, const std::vector<Canvas*>& canvasesIn, con
       }
     }
   }
-  std::vector<const GUILabelCommand*> sorted;
+  std::vector<const GUILabelCommand*>& sorted = labels_;
+  sorted.clear();
   for (const auto& l : labels) sorted.push_back(&l);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const GUILabelCommand* a, const GUILabelCommand* b) { return a->depth > b->depth; });

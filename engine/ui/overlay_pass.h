@@ -18,6 +18,7 @@ class Canvas;
 class Texture;
 class TextureCache;
 class Text;
+class UIRect;
 
 class OverlayPass {
  public:
@@ -37,6 +38,11 @@ class OverlayPass {
   std::unique_ptr<Font> regular_, bold_;
   bool fontFailed_ = false;
   std::map<const FontAtlas*, std::unique_ptr<Texture>> atlasTextures_;
+  // This frame's canvases, elements of one canvas, labels and glyphs of one text, reused.
+  std::vector<Canvas*> canvases_;
+  std::vector<UIRect*> elements_;
+  std::vector<const GUILabelCommand*> labels_;
+  std::vector<GlyphQuad> glyphs_;
 };
 
 }  // namespace engine
