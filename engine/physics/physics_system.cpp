@@ -87,11 +87,12 @@ struct PhysicsSystem::Impl {
     for (size_t i = 0; i < worlds.size(); ++i) {
       if (worlds[i].first != &scene) continue;
       PhysicsWorld* w = worlds[i].second.get();
-      // Anything still in it (kept objects not yet moved) leaves it now; the next step files it again.
+      // Anything still in it (kept objects not yet moved) leaves it now; the next step files it again,
+      // joints with their rest pose.
       for (ConfigurableJoint* j : joints)
-        if (j->State().world == w) DropJoint(*j);
+        if (j->State().world == w) DetachJoint(*j);
       for (Rigidbody* b : bodies)
-        if (b->State().world == w) RemoveBodyFromWorld(*b);
+        if (b->State().world == w) RemoveBodyFromWorld(*b, false);
       for (Collider* c : colliders)
         if (c->State().world == w) RemoveStandalone(*c);
       tracker.Forget(w);
@@ -104,13 +105,19 @@ struct PhysicsSystem::Impl {
   std::uint32_t Mask(int layer) const { return sys.matrix_.Row(layer); }
 
   // ---- bodies ----
-  void RemoveBodyFromWorld(Rigidbody& rb) {
+  // Takes the body out of its world. Its joints leave with it but keep their frames, so that the
+  // next step puts them back with the rest pose they were made with; with dropJoints (the body
+  // itself is going) they end.
+  void RemoveBodyFromWorld(Rigidbody& rb, bool dropJoints) {
     BodyState& st = rb.State();
-    if (!st.world) return;
+    // Also out of a world, a detached joint may still hold the body.
     for (ConfigurableJoint* j : joints) {
       JointState& js = j->State();
-      if (js.constraint && (js.own == &rb || js.connected == &rb)) DropJoint(*j);
+      if (!js.constraint || (js.own != &rb && js.connected != &rb)) continue;
+      if (dropJoints) DropJoint(*j);
+      else DetachJoint(*j);
     }
+    if (!st.world) return;
     st.world->RemoveBody(*st.body);
     st.world = nullptr;
   }
@@ -126,7 +133,7 @@ struct PhysicsSystem::Impl {
     for (ConfigurableJoint* j : joints) {
       JointState& js = j->State();
       if (!js.constraint || (js.own != &rb && js.connected != &rb)) continue;
-      js.world->RemoveConstraint(*js.constraint);
+      DetachJoint(*j);
       out.push_back({j, rb.State().comOffset});
     }
     return out;
@@ -135,19 +142,15 @@ struct PhysicsSystem::Impl {
     for (const Suspended& s : list) {
       JointState& js = s.joint->State();
       if (!js.constraint) continue;
-      Rigidbody* other = js.own == &rb ? js.connected : js.own;
-      PhysicsWorld* w = rb.State().world;
-      if (!w || (other && other->State().world != w)) {
-        js.constraint.reset();
-        js.world = nullptr;
-        js.own = js.connected = nullptr;
-        continue;
-      }
       btTransform shift = rb.State().comOffset.inverse() * s.oldCom;
       btTransform a = js.constraint->getFrameOffsetA(), b = js.constraint->getFrameOffsetB();
       if (js.own == &rb) b = shift * b;
       if (js.connected == &rb) a = shift * a;
       js.constraint->setFrames(a, b);
+      // With the other body elsewhere for now, the next step decides whether it comes back.
+      Rigidbody* other = js.own == &rb ? js.connected : js.own;
+      PhysicsWorld* w = rb.State().world;
+      if (!w || (other && other->State().world != w)) continue;
       js.world = w;
       w->AddConstraint(*js.constraint);
     }
@@ -331,7 +334,7 @@ struct PhysicsSystem::Impl {
     // Layer changes and moves between scenes arrive through the engine's hooks (layer = -1).
     if (!st.world || st.layer < 0) {
       PhysicsWorld& w = WorldOf(rb.gameObject().scene());
-      RemoveBodyFromWorld(rb);
+      RemoveBodyFromWorld(rb, false);
       AddBodyToWorld(rb, w);
     }
     Transform& t = rb.transform();
@@ -515,6 +518,13 @@ struct PhysicsSystem::Impl {
   }
 
   // ---- joints ----
+  // Out of its world for now, frames kept (SyncJoint puts it back).
+  void DetachJoint(ConfigurableJoint& j) {
+    JointState& js = j.State();
+    if (js.constraint && js.world) js.world->RemoveConstraint(*js.constraint);
+    js.world = nullptr;
+  }
+
   void DropJoint(ConfigurableJoint& j) {
     JointState& js = j.State();
     if (js.constraint && js.world) js.world->RemoveConstraint(*js.constraint);
@@ -588,10 +598,15 @@ struct PhysicsSystem::Impl {
     Rigidbody* connected = j.ConnectedBody();
     if (connected && (!Registered(connected) || connected->State().world != (own ? own->State().world : nullptr)))
       connected = nullptr;
-    if (js.constraint && (js.dirty || js.own != own || js.connected != connected ||
-                          js.world != (own ? own->State().world : nullptr)))
-      DropJoint(j);
+    if (js.constraint && (js.dirty || js.own != own || js.connected != connected)) DropJoint(j);
     if (!own || own == connected) return;
+    if (js.constraint && js.world != own->State().world) {
+      // Its bodies were taken out of Bullet and put back (a layer change, a level unloaded under a
+      // kept object): the joint comes back as it was.
+      DetachJoint(j);
+      js.world = own->State().world;
+      js.world->AddConstraint(*js.constraint);
+    }
     if (!js.constraint) {
       BodyState& os = own->State();
       btTransform frameOwn = os.comOffset.inverse() * JointFrame(j);
@@ -704,7 +719,7 @@ PhysicsSystem::~PhysicsSystem() {
     j->State().system = nullptr;
   }
   for (Rigidbody* rb : impl_->bodies) {
-    impl_->RemoveBodyFromWorld(*rb);
+    impl_->RemoveBodyFromWorld(*rb, true);
     rb->State().system = nullptr;
   }
   for (Collider* c : impl_->colliders) {
@@ -806,7 +821,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
   BodyState& st = body.State();
   if (st.system != this) return;
-  impl_->RemoveBodyFromWorld(body);
+  impl_->RemoveBodyFromWorld(body, true);
   auto& v = impl_->bodies;
   v.erase(std::remove(v.begin(), v.end(), &body), v.end());
   impl_->writeOrderDirty = true;

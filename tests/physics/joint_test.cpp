@@ -136,6 +136,65 @@ TEST_F(PhysicsTest, ADriveLeavesLockedAxesLocked) {
   EXPECT_GT(Vector3::Dot(foreAxis, upperAxis), 0.996f) << "the elbow's axis stays with the upper arm's (under 5 degrees)";
 }
 
+// A joint's rest pose is the bodies' relative pose when it was made. Taking a body out of Bullet
+// and back (a layer change, a kept object's level being unloaded) must not make a new one.
+TEST(PhysicsJoints, RestPoseSurvivesALayerChangeAndALevelUnload) {
+  for (bool load : {false, true}) {
+    TestEngine e;
+    RegisterPhysicsComponents(e->registry());
+    if (load) e.LoadSceneText(R"({"objects": []})");
+    GameObject& wheel = GameObject::Create("Wheel");
+    wheel.transform().SetPosition({0, 5, 0});
+    wheel.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    Rigidbody& rb = wheel.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    auto& joint = wheel.AddComponent<ConfigurableJoint>();
+    for (int i = 0; i < 3; ++i) joint.SetMotion(i, ConfigurableJointMotion::Locked);
+    joint.SetRotationDriveMode(engine::RotationDriveMode::Slerp);
+    if (load) engine::DontDestroyOnLoad(wheel);
+    e.Frames(2, 0.01);
+    const Quaternion rest = wheel.transform().Rotation();
+    // Turned by 60 degrees about X, then still.
+    rb.SetAngularVelocity({60 * 3.14159265f / 180 / 0.5f, 0, 0});
+    e.Frames(50, 0.01);
+    rb.SetAngularVelocity({});
+    e.Frames(1, 0.01);
+    ASSERT_GT(Quaternion::Angle(wheel.transform().Rotation(), rest), 50.0f) << load;
+    if (load) {
+      e.LoadSceneText(R"({"objects": []})");
+    } else {
+      wheel.SetLayer(3);
+    }
+    e.Frames(2, 0.01);
+    // Driven back to the rest pose: the original one, not the pose it had when it was re-added.
+    joint.SetSlerpDrive(JointDrive{2000, 50, 1000});
+    e.Frames(300, 0.01);
+    EXPECT_LT(Quaternion::Angle(wheel.transform().Rotation(), rest), 3.0f) << (load ? "level unload" : "layer change");
+  }
+}
+
+// A kept body jointed to a body of the level being unloaded: the level's body goes with its level
+// and the joint lets go of it (with no connected body it holds to the world, as a fresh one does).
+TEST_F(PhysicsTest, JointToABodyOfAnUnloadedLevelEnds) {
+  engine.LoadSceneText(R"({"objects": []})");
+  GameObject& post = Box("Post", {0, 6, 0}, {0.2f, 0.2f, 0.2f}, true);
+  post.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject& hanger = Box("Hanger", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto& joint = hanger.AddComponent<ConfigurableJoint>();
+  LockAll(joint);
+  joint.SetConnectedBody(post.GetComponent<Rigidbody>());
+  engine::DontDestroyOnLoad(hanger);
+  Steps(20);
+  EXPECT_NEAR(hanger.transform().Position().y, 5, 0.01f) << "held by the post";
+  engine.LoadSceneText(R"({"objects": []})");
+  Steps(50);
+  EXPECT_FALSE(joint.ConnectedBody()) << "the post went with its level";
+  EXPECT_NEAR(hanger.transform().Position().y, 5, 0.01f);
+  engine::Destroy(&joint);
+  Steps(50);
+  EXPECT_LT(hanger.transform().Position().y, 4) << "no joint left: it falls";
+}
+
 // A chain of capsules (twelve is ragdoll-sized), 100 steps a second, hung from the world at one end.
 std::vector<GameObject*> Chain(int count, JointDrive drive) {
   Rigidbody* previous = nullptr;
