@@ -65,7 +65,7 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       for (size_t k = manifoldStart; k < pending_.size(); ++k)
         if (pending_[k].a == a && pending_[k].b == b) listed = true;
       if (listed) continue;
-      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep});
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep, pending_.size()});
     }
   }
 }
@@ -134,10 +134,11 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
 }
 
 void ContactTracker::Dispatch() {
-  // One record per collider pair: compound children and several manifolds fold together.
+  // One record per collider pair: compound children and several manifolds fold together. Within a
+  // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
   std::sort(pending_.begin(), pending_.end(), [](const Pending& x, const Pending& y) {
     if (x.idA != y.idA || x.idB != y.idB) return KeyLess(x.idA, x.idB, y.idA, y.idB);
-    return x.manifold < y.manifold;
+    return x.order < y.order;
   });
 
   // Diff against the previous step in key order.

@@ -43,6 +43,7 @@ class ContactTracker {
     const btPersistentManifold* manifold;
     bool swapped;  // a is the manifold's body 1
     bool asleep;   // Bullet left the manifold as it was: both objects sleep
+    size_t order;  // place in the scan: the dispatcher's manifold order, which does not depend on addresses
   };
   struct Record {
     std::int64_t idA = 0, idB = 0;
