@@ -26,11 +26,19 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  for (Running& r : running_)
+    if (r.owner == &owner) r.stopped = true;
   for (auto& e : entries_)
     if (e.owner == &owner && e.handle) {
-      e.handle.destroy();
+      if (!IsRunning(e.handle)) e.handle.destroy();
       e.handle = {};
     }
+}
+
+bool RoutineScheduler::IsRunning(Routine::Handle h) const {
+  for (const Running& r : running_)
+    if (r.handle == h) return true;
+  return false;
 }
 
 bool RoutineScheduler::OwnerGone(const Entry& e) const {
@@ -43,7 +51,10 @@ bool RoutineScheduler::Step(Entry& e) {
   // A routine's step runs as its owner, like the owner's hooks (tweens it starts are bound to it).
   Engine* engine = Engine::TryCurrent();
   Component* outer = engine ? engine->ExchangeCurrentComponent(e.owner) : nullptr;
+  running_.push_back({e.handle, e.owner});
   e.handle.resume();
+  bool stopped = running_.back().stopped;
+  running_.pop_back();
   if (engine) engine->ExchangeCurrentComponent(outer);
   if (promise.error) {
     try {
@@ -54,7 +65,7 @@ bool RoutineScheduler::Step(Entry& e) {
       Log::Error(e.owner->gameObject().Path() + " (" + e.owner->TypeName() + " routine): unknown error");
     }
   }
-  if (e.handle.done()) {
+  if (stopped || e.handle.done()) {
     e.handle.destroy();
     e.handle = {};
     return false;

@@ -44,6 +44,16 @@ class RoutineScheduler {
 
   const Clock& clock_;
   std::vector<Entry> entries_;
+  // The routines whose steps are running (a step may start a routine, whose first step runs
+  // inside it): a stop that reaches one (its owner deactivated, or stopping its own routines)
+  // marks it, and its frame goes once the step has returned, never under it.
+  struct Running {
+    Routine::Handle handle;
+    const Component* owner;
+    bool stopped = false;
+  };
+  bool IsRunning(Routine::Handle h) const;
+  std::vector<Running> running_;
 };
 
 }  // namespace engine

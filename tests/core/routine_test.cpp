@@ -99,6 +99,50 @@ TEST(Routines, AFailingRoutineEndsAloneAndIsLogged) {
   EXPECT_EQ(std::count(w.marks.begin(), w.marks.end(), "end"), 1);
 }
 
+struct SelfStopper : Component {
+  int after = 0;
+  Routine StopOwnRoutines() {
+    co_await NextFrame();
+    StopAllCoroutines();
+    ++after;  // the step goes on to its next wait; the routine is not resumed again
+    co_await NextFrame();
+    ++after;
+  }
+  Routine DeactivateOwnObject() {
+    co_await NextFrame();
+    gameObject().SetActive(false);
+    ++after;
+    co_await NextFrame();
+    ++after;
+  }
+  Routine StopAtFirstStep() {
+    StopAllCoroutines();
+    ++after;
+    co_await NextFrame();
+    ++after;
+  }
+};
+
+// A routine that stops itself (directly, or by deactivating its own object) is inside its step at
+// that moment: the stop must not free the routine under it.
+TEST(Routines, ARoutineStoppingItselfEndsAfterItsStep) {
+  struct Case {
+    const char* name;
+    Routine (SelfStopper::*body)();
+  };
+  for (Case c : {Case{"StopAllCoroutines", &SelfStopper::StopOwnRoutines},
+                 Case{"SetActive(false)", &SelfStopper::DeactivateOwnObject},
+                 Case{"at the first step", &SelfStopper::StopAtFirstStep}}) {
+    SCOPED_TRACE(c.name);
+    hwtest::TestEngine e;
+    auto& s = GameObject::Create().AddComponent<SelfStopper>();
+    s.StartCoroutine((s.*c.body)());
+    e.Frames(3);
+    EXPECT_EQ(s.after, 1);
+    EXPECT_EQ(e->routines().Count(), 0u);
+  }
+}
+
 struct DepthSetter : Component {
   Routine Later() {
     co_await NextFrame();
