@@ -37,9 +37,26 @@ class LoadContext {
   // scenes that will use it, so they are left unresolved instead of failing.
   bool standaloneTemplate = false;
 
+  // The component field being read (set by the builder). What a reading leaves to resolve is
+  // filed under it, so that reading the field again (a template instance's "set") replaces it:
+  // the earlier reading's references would otherwise land on top of the override, or into a list
+  // the override has reallocated.
+  const void* fieldOwner = nullptr;
+  std::string fieldName;
+
+  struct Deferred {
+    const void* fieldOwner;
+    std::string fieldName;
+    Resolver run;  // empty once superseded
+  };
   // Runs after every object of the scene exists (references, event listeners).
-  void Defer(Resolver r) { deferred.push_back(std::move(r)); }
-  std::vector<Resolver> deferred;
+  void Defer(Resolver r) { deferred.push_back({fieldOwner, fieldName, std::move(r)}); }
+  // Forgets what earlier readings of a field left to resolve.
+  void DropDeferred(const void* owner, const std::string& name) {
+    for (Deferred& d : deferred)
+      if (d.fieldOwner == owner && d.fieldName == name) d.run = nullptr;
+  }
+  std::vector<Deferred> deferred;
 };
 
 // Maps originals to their copies while a hierarchy is copied, so that references inside it point

@@ -76,7 +76,7 @@ class Builder {
     ctx.where = "";
     *root = &BuildObject(doc, nullptr, ctx, prototype);
     // The template's references resolve with the whole scene, after the outer file's objects exist.
-    for (auto& d : ctx.deferred) outer.Defer(std::move(d));
+    for (auto& d : ctx.deferred) outer.deferred.push_back(std::move(d));
     stack_.erase(file);
     return **root;
   }
@@ -97,8 +97,8 @@ class Builder {
   void RunDeferred(LoadContext& ctx) {
     // Resolvers may add more (a template loaded late); run until none is left.
     for (size_t i = 0; i < ctx.deferred.size(); ++i) {
-      auto r = std::move(ctx.deferred[i]);
-      r();
+      auto r = std::move(ctx.deferred[i].run);
+      if (r) r();
     }
   }
 
@@ -173,9 +173,18 @@ class Builder {
         for (auto& fi : info.fields) known += (known.empty() ? "" : ", ") + fi.name;
         ctx.Fail("\"" + info.name + "\" has no field \"" + key + "\"" + (known.empty() ? "" : " (it has: " + known + ")"));
       }
-      f->read(c, value, ctx);
+      ReadField(c, *f, value, ctx);
     }
     ctx.where = base;
+  }
+
+  static void ReadField(Component& c, const FieldInfo& f, const json& value, LoadContext& ctx) {
+    ctx.DropDeferred(&c, f.name);
+    ctx.fieldOwner = &c;
+    ctx.fieldName = f.name;
+    f.read(c, value, ctx);
+    ctx.fieldOwner = nullptr;
+    ctx.fieldName.clear();
   }
 
   GameObject& BuildObject(const json& j, GameObject* parent, LoadContext& ctx, bool prototype) {
@@ -240,7 +249,7 @@ class Builder {
       const FieldInfo* f = info->FindField(s["field"].get<std::string>());
       if (!f) ctx.Fail(ctx.where + "/field", "\"" + type + "\" has no field \"" + s["field"].get<std::string>() + "\"");
       ctx.where += "/value";
-      f->read(*c, s["value"], ctx);
+      ReadField(*c, *f, s["value"], ctx);
     }
   }
 

@@ -175,6 +175,31 @@ TEST_F(SceneFiles, InvalidJsonNamesLineAndColumn) {
   }
 }
 
+// A "set" replaces the template's own value of a reference or listener field: what the template's
+// reading left to resolve must not land on top of the override.
+TEST_F(SceneFiles, AnOverrideOfAReferenceOrListenerFieldReplacesTheTemplatesValue) {
+  assets.Write("templates/pair.json", R"({"name": "Pair", "children": [
+      {"name": "Inner", "components": [{"type": "Target"}]},
+      {"name": "Other", "components": [{"type": "Target"}]},
+      {"name": "Shooter", "components": [{"type": "Emitter", "target": "Inner", "other": "Inner",
+        "onFire": [{"target": "Inner", "component": "Target", "method": "Hit"}]}]}]})");
+  e.LoadSceneText(R"({"objects": [
+      {"template": "templates/pair.json", "name": "First",
+       "set": [{"path": "Shooter", "type": "Emitter", "field": "target", "value": "First/Other"},
+               {"path": "Shooter", "type": "Emitter", "field": "other", "value": null},
+               {"path": "Shooter", "type": "Emitter", "field": "onFire",
+                "value": [{"target": "First/Other", "component": "Target", "method": "Hit"}]}]}]})");
+  Scene& s = e->scenes().Active();
+  auto* shooter = s.Find("First/Shooter")->GetComponent<Emitter>();
+  auto* inner = s.Find("First/Inner")->GetComponent<Target>();
+  auto* other = s.Find("First/Other")->GetComponent<Target>();
+  EXPECT_EQ(shooter->target.Get(), other);
+  EXPECT_FALSE(shooter->other) << "an override to null stays null";
+  shooter->onFire.Invoke();
+  EXPECT_EQ(other->hits, 1);
+  EXPECT_EQ(inner->hits, 0) << "the template's listener was replaced, not kept beside the override";
+}
+
 TEST_F(SceneFiles, TemplatesWithOverridesAndCopiesWithRemappedReferences) {
   assets.Write("templates/pair.json", R"({"name": "Pair", "children": [
       {"name": "Inner", "components": [{"type": "Target"}]},
