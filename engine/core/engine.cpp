@@ -71,7 +71,7 @@ void Engine::LogHookFailure(Component& c, const char* hook, std::exception_ptr e
 }
 
 void Engine::AwakenComponent(Component& c) {
-  if (c.awoken_ || c.IsDestroying()) return;
+  if (c.awoken_ || c.IsDestroying() || !c.gameObject().scene().IsAwake()) return;
   c.awoken_ = true;
   live_.push_back(&c);
   pendingStart_.push_back(&c);
@@ -83,7 +83,7 @@ void Engine::AwakenComponent(Component& c) {
 }
 
 void Engine::Awaken(GameObject& root) {
-  if (!root.ActiveInHierarchy() || root.IsDestroying()) return;
+  if (!root.ActiveInHierarchy() || root.IsDestroying() || !root.scene().IsAwake()) return;
   if (!root.awoken_) {
     root.awoken_ = true;
     // Index loop: Awake may add components.
@@ -136,6 +136,7 @@ void Engine::NotifyLayerChanged(GameObject& object) {
 }
 
 void Engine::RequestDestroy(GameObject& object, double delayGameSeconds) {
+  if (object.scene().IsUnloading()) return;  // the unload destroys it now
   if (delayGameSeconds > 0) {
     delayedDestroy_.push_back({clock_.time + delayGameSeconds, object.GetInstanceID(), object.LifetimeToken(), &object});
     return;
@@ -150,6 +151,7 @@ void Engine::RequestDestroy(GameObject& object, double delayGameSeconds) {
 }
 
 void Engine::RequestDestroy(Component& component) {
+  if (component.gameObject().scene().IsUnloading()) return;  // the unload destroys it now
   component.destroying_ = true;
   destroyComponents_.push_back(&component);
 }
@@ -178,6 +180,18 @@ void Engine::DestroyImmediate(GameObject& object) {
   DestroyNow(object);
   CompactLive();
   object.scene().Erase(object);
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  scene.SetUnloading();
+  // The lists would outlive the objects: the unload runs their hooks instead.
+  std::erase_if(destroyObjects_, [&](GameObject* o) { return &o->scene() == &scene; });
+  std::erase_if(destroyComponents_, [&](Component* c) { return &c->gameObject().scene() == &scene; });
+  // Every root, also those already asked to be destroyed (RootObjects leaves them out).
+  std::vector<GameObject*> roots;
+  for (auto& o : scene.Objects())
+    if (!o->transform().Parent()) roots.push_back(o.get());
+  for (GameObject* root : roots) DestroyImmediate(*root);
 }
 
 void Engine::ProcessDestruction() {

@@ -128,6 +128,9 @@ class Engine {
   void RequestDestroy(Component& component);
   // Destroys at once (scene unload): OnDisable and OnDestroy run, then memory goes.
   void DestroyImmediate(GameObject& object);
+  // Destroys every object of a scene that is going away (OnDisable and OnDestroy run); what was
+  // waiting for the end of the frame to be destroyed there goes now, with the rest.
+  void UnloadScene(Scene& scene);
   void EnabledChanged(Component& c);
   // While objects are being copied, not-yet-awake objects get no activation hooks.
   void BeginBuild() { ++building_; }

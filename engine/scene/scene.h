@@ -44,6 +44,13 @@ class Scene {
   // Awake once its objects have been awoken; objects built before that get no activation hooks.
   bool IsAwake() const { return awake_; }
   void SetAwake() { awake_ = true; }
+  // Being unloaded: no longer awake, so what its hooks create in it now goes with it unawoken, and
+  // destruction requests for its objects are left to the unload.
+  bool IsUnloading() const { return unloading_; }
+  void SetUnloading() {
+    unloading_ = true;
+    awake_ = false;
+  }
   void ClearPrototypes();
 
   // Slot for a subsystem's per-scene data (the physics world), owned by that subsystem.
@@ -55,6 +62,7 @@ class Scene {
   std::string path_;
   bool persistent_ = false;
   bool awake_ = false;
+  bool unloading_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> prototypes_;
 };

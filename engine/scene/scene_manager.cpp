@@ -20,10 +20,8 @@ SceneManagerImpl::SceneManagerImpl(Engine& engine) : engine_(engine) {
 }
 
 SceneManagerImpl::~SceneManagerImpl() {
-  for (Scene* s : {active_.get(), persistent_.get()}) {
-    if (!s) continue;
-    for (GameObject* root : s->RootObjects()) engine_.DestroyImmediate(*root);
-  }
+  for (Scene* s : {active_.get(), persistent_.get()})
+    if (s) engine_.UnloadScene(*s);
   active_.reset();
   persistent_.reset();
 }
@@ -96,10 +94,9 @@ void SceneManagerImpl::LoadJson(const nlohmann::json& doc, const std::string& fi
 }
 
 void SceneManagerImpl::Replace(std::unique_ptr<Scene> next) {
-  std::unique_ptr<Scene> old = std::move(active_);
-  for (GameObject* root : old->RootObjects()) engine_.DestroyImmediate(*root);
-  for (auto& s : engine_.subsystems()) s->OnSceneUnloaded(*old);
-  old.reset();
+  // The old scene stays the active one while it unloads, so that its hooks find a scene to create in.
+  engine_.UnloadScene(*active_);
+  for (auto& s : engine_.subsystems()) s->OnSceneUnloaded(*active_);
   active_ = std::move(next);
   for (auto& s : engine_.subsystems()) s->OnSceneCreated(*active_);
   active_->SetAwake();

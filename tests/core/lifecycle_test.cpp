@@ -76,6 +76,39 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndReferencesGoAbsent) {
   Destroy(childRef.Get());  // absent: nothing happens
 }
 
+// What an unloading scene's OnDestroy hooks do to it (destroy a neighbour, spawn an object, add a
+// component), and a destruction asked for before the load, must not outlive the scene's memory.
+struct UnloadMessy : Component {
+  Ref<GameObject> neighbour;
+  void OnDestroy() override {
+    if (gCalls) gCalls->push_back(gameObject().Name() + ".OnDestroy");
+    Destroy(neighbour.Get());
+    GameObject::Create("Spawned").AddComponent<Recorder>();
+    gameObject().AddComponent<Recorder>();
+  }
+};
+
+TEST_F(Lifecycle, ASceneUnloadTakesWhatItsHooksAskForWithIt) {
+  GameObject& messy = GameObject::Create("Messy");
+  GameObject& neighbour = GameObject::Create("Neighbour");
+  neighbour.AddComponent<Recorder>();
+  messy.AddComponent<UnloadMessy>().neighbour = &neighbour;
+  GameObject& doomed = GameObject::Create("Doomed");
+  doomed.AddComponent<Recorder>();
+  Destroy(&doomed);  // outside a frame: still waiting when the next scene replaces this one
+  calls.clear();
+  e.LoadSceneText(R"({"objects": [{"name": "Next", "components": [{"type": "Recorder"}]}]})");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Doomed.OnDestroy"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Neighbour.OnDestroy"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Messy.OnDestroy"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Spawned.Awake"), 0) << "spawned into the scene going away";
+  e.Frames(2);
+  EXPECT_EQ(e->scenes().Active().Find("Spawned"), nullptr);
+  ASSERT_NE(e->scenes().Active().Find("Next"), nullptr);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Next.Update"), 2);
+  EXPECT_EQ(e->LiveComponents().size(), 1u);
+}
+
 TEST_F(Lifecycle, AThrowingHookIsLoggedOnceAndTheFrameGoesOn) {
   hwtest::LogCapture log;
   GameObject& bad = GameObject::Create("Bad");
