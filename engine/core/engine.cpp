@@ -165,6 +165,7 @@ void Engine::DestroyNow(GameObject& object) {
     c.destroying_ = true;
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    guiDepths_.erase(c.GetInstanceID());
     if (c.enabledNotified_) {
       c.enabledNotified_ = false;
       Guard(c, "OnDisable", [&] { c.OnDisable(); });
@@ -208,6 +209,7 @@ void Engine::ProcessDestruction() {
     for (Component* c : components) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      guiDepths_.erase(c->GetInstanceID());
       if (c->enabledNotified_) {
         c->enabledNotified_ = false;
         Guard(*c, "OnDisable", [&] { c->OnDisable(); });

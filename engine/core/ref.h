@@ -38,6 +38,9 @@ class Ref {
   // The target, or nullptr when absent.
   T* Get() const { return ptr_ && !token_.expired() ? ptr_ : nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
+  // True once a target was given, also after it has been destroyed (then the reference is absent):
+  // tells "never set" from "its target is gone".
+  bool WasSet() const { return ptr_ != nullptr; }
   explicit operator bool() const { return IsAlive(); }
 
   T* operator->() const { return &Deref(); }

@@ -15,7 +15,9 @@ void ShowHide::Describe(ComponentType<ShowHide>& t) {
   t.Method("ShowFor", &ShowHide::ShowFor);
 }
 
-GameObject& ShowHide::Target() const { return target ? *target : gameObject(); }
+// An empty target means this object; a target that was set and is gone is a missing reference
+// (the call stops there and the engine logs it), not a reason to hide this object instead.
+GameObject& ShowHide::Target() const { return target.WasSet() ? *target : gameObject(); }
 
 void ShowHide::Show() {
   ++generation_;

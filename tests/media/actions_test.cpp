@@ -55,6 +55,14 @@ TEST_F(ActionsTest, ShowBrieflyShowsForItsSecondsAndALaterShowKeepsTheObjectShow
   EXPECT_FALSE(Find("Banner").ActiveSelf());
 }
 
+TEST_F(ActionsTest, ATargetThatIsGoneIsNotReplacedByTheActionsOwnObject) {
+  Destroy(&Find("Banner"));
+  Run(0.02);
+  // The call meets a missing reference and stops there; the owner stays shown.
+  EXPECT_THROW(Call("Actions", "ShowHide", "Hide"), MissingReferenceError);
+  EXPECT_TRUE(Find("Actions").ActiveSelf());
+}
+
 TEST_F(ActionsTest, ImageFadeRunsTheAlphaFromItsStartToItsEnd) {
   Image* img = Find("UI/Flash").GetComponent<Image>();
   Call("UI/Flash", "ImageFade", "Play");
