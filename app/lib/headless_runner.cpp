@@ -47,13 +47,18 @@ int RunHeadless(const AppOptions& options) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
     return 1;
   }
-  if (trace) trace->WriteFrame(*engine);
-
-  long frames = std::lround(options.seconds / options.frameDt);
-  for (long i = 0; i < frames; ++i) {
-    timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
-    engine->RunFrame(options.frameDt);
+  try {
     if (trace) trace->WriteFrame(*engine);
+    long frames = std::lround(options.seconds / options.frameDt);
+    for (long i = 0; i < frames; ++i) {
+      timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
+      engine->RunFrame(options.frameDt);
+      if (trace) trace->WriteFrame(*engine);
+    }
+    if (trace) trace->Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "heelwalker: %s\n", e.what());
+    return 1;
   }
   if (screenshot && !screenshot->Done()) {
     std::fprintf(stderr, "heelwalker: the run ended before --at %g s: no screenshot written\n", options.screenshotAt);

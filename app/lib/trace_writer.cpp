@@ -33,4 +33,9 @@ void TraceWriter::WriteFrame(engine::Engine& engine) {
   if (!out_) throw std::runtime_error("cannot write the trace file " + path_);
 }
 
+void TraceWriter::Finish() {
+  out_.close();
+  if (!out_) throw std::runtime_error("cannot write the trace file " + path_);
+}
+
 }  // namespace app

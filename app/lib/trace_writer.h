@@ -15,8 +15,11 @@ class TraceWriter {
  public:
   // Throws std::runtime_error when the file cannot be created.
   explicit TraceWriter(const std::string& path);
-  // Writes the engine's record of the frame just run.
+  // Writes the engine's record of the frame just run. Throws std::runtime_error when writing fails.
   void WriteFrame(engine::Engine& engine);
+  // Flushes and closes the file; throws std::runtime_error when the last lines could not be
+  // written (a full disk shows only here for a short run, since the lines sit in the buffer).
+  void Finish();
 
  private:
   std::ofstream out_;

@@ -82,6 +82,10 @@ TEST_F(HeadlessApp, BadInputIsAUsageErrorOrAClearFailure) {
       {Common() + " --input " + out.path() + "/bad.txt", 1, "bad.txt:2: expected \"down\", \"up\" or \"move\""},
       {Common() + " --scene 7", 2, "--scene 7: the build list has 2 scenes"},
       {"--headless --assets " + out.path() + "/nowhere", 1, "build.json"},
+      // A trace that cannot be written fails the run: short runs show it only when the file is
+      // closed, long ones while frames are written.
+      {Common() + " --seconds 0.1 --trace /dev/full", 1, "cannot write the trace file /dev/full"},
+      {Common() + " --seconds 5 --trace /dev/full", 1, "cannot write the trace file /dev/full"},
   };
   for (const Case& c : cases) {
     Outcome r = Heelwalker(c.args);
