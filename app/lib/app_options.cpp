@@ -1,5 +1,6 @@
 #include "app/lib/app_options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,10 @@ double ParseDouble(const std::string& opt, const std::string& v, double min) {
 
 long long ParseInt(const std::string& opt, const std::string& v, long long min, long long max) {
   char* end = nullptr;
+  errno = 0;
   long long n = std::strtoll(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || n < min || n > max)
+  // Out of range, strtoll gives its extreme value, which could pass as a valid one.
+  if (v.empty() || *end != '\0' || errno == ERANGE || n < min || n > max)
     throw UsageError(opt + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
                      ", got \"" + v + "\"");
   return n;

@@ -78,6 +78,7 @@ TEST_F(HeadlessApp, BadInputIsAUsageErrorOrAClearFailure) {
       {"--bogus", 2, "unknown option \"--bogus\""},
       {"--headless --seconds minus", 2, "--seconds expects a number"},
       {"--headless --frame-dt", 2, "--frame-dt needs a value"},
+      {"--headless --seed 99999999999999999999", 2, "--seed expects a whole number"},
       {"--trace x.jsonl", 2, "--input and --trace need --headless"},
       {Common() + " --input " + out.path() + "/bad.txt", 1, "bad.txt:2: expected \"down\", \"up\" or \"move\""},
       {Common() + " --scene 7", 2, "--scene 7: the build list has 2 scenes"},
