@@ -44,7 +44,11 @@ void SettingsStore::Load() {
       if (!doc.is_object()) throw std::runtime_error("not a JSON object");
       std::map<std::string, int, std::less<>> values;
       for (auto& [k, v] : doc.items()) {
-        if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX)
+        // Read as signed, an unsigned number above INT64_MAX would wrap into range.
+        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
+                                           : v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
+                                                 v.get<std::int64_t>() <= INT32_MAX;
+        if (!fits)
           throw std::runtime_error("\"" + k + "\" is not a 32-bit integer");
         values[k] = v.get<int>();
       }

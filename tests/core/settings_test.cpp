@@ -28,7 +28,8 @@ TEST(SettingsStore, ABrokenFileGivesDefaultsAndIsKeptAsideAtTheNextSet) {
     const char* content;
   };
   for (Case c : {Case{"truncated", "{\"lastLevel\": 3"}, Case{"not an object", "[1, 2]"},
-                 Case{"not an integer", "{\"lastLevel\": \"three\"}"}, Case{"binary", "\x01\x02\xff"}}) {
+                 Case{"not an integer", "{\"lastLevel\": \"three\"}"},
+                 Case{"wraps to -1 as a signed number", "{\"lastLevel\": 18446744073709551615}"}, Case{"binary", "\x01\x02\xff"}}) {
     SCOPED_TRACE(c.what);
     hwtest::TempDir dir;
     dir.Write("settings.json", c.content);
