@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -85,6 +86,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static std::string TypeName() { return "an integer"; }
   static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + codec::Describe(j));
+    // get<T> would silently wrap a value outside T (3000000000 into an int, -1 into an unsigned).
+    bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>()) : std::in_range<T>(j.get<std::int64_t>());
+    if (!fits)
+      ctx.Fail("expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
     v = j.get<T>();
   }
 };

@@ -146,6 +146,7 @@ TEST_F(SceneFiles, BadFilesNameTheFileThePlaceAndWhatWasExpected) {
       {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type: unknown component type \"Nope\""},
       {R"({"objects": [{"components": [{"type": "Emitter", "sped": 1}]}]})", "\"Emitter\" has no field \"sped\""},
       {R"({"objects": [{"components": [{"type": "Emitter", "count": "three"}]}]})", "/objects/0/components/0/count: expected an integer, got a string"},
+      {R"({"objects": [{"components": [{"type": "Emitter", "count": 3000000000}]}]})", "/objects/0/components/0/count: expected an integer from -2147483648 to 2147483647, got 3000000000"},
       {R"({"objects": [{"components": [{"type": "Emitter", "offset": [1, 2]}]}]})", "expected an array of 3 numbers"},
       {R"({"objects": [{"components": [{"type": "Emitter", "other": "Nowhere/Thing"}]}]})", "no object at path \"Nowhere/Thing\""},
       {R"({"objects": [{"name": "T"}, {"components": [{"type": "Emitter", "target": "T"}]}]})", "has no component of the field's type"},
