@@ -59,8 +59,10 @@ class SceneEvent<> : public SceneEventBase {
   static constexpr bool kHasArgument = false;
   void Invoke() const {
     RecordFired();
-    for (auto& l : listeners_) CallListener(l, nullptr);
-    for (auto& f : runtime_) f(nullptr);
+    // By index over the counts at the start: a listener may add listeners to this event.
+    const size_t persistent = listeners_.size(), runtime = runtime_.size();
+    for (size_t i = 0; i < persistent; ++i) CallListener(listeners_[i], nullptr);
+    for (size_t i = 0; i < runtime; ++i) runtime_[i](nullptr);
   }
   void AddListener(std::function<void()> fn) {
     runtime_.push_back([fn = std::move(fn)](const void*) { fn(); });
@@ -74,8 +76,9 @@ class SceneEvent<A> : public SceneEventBase {
   static constexpr bool kHasArgument = true;
   void Invoke(const A& arg) const {
     RecordFired();
-    for (auto& l : listeners_) CallListener(l, &arg);
-    for (auto& f : runtime_) f(&arg);
+    const size_t persistent = listeners_.size(), runtime = runtime_.size();
+    for (size_t i = 0; i < persistent; ++i) CallListener(listeners_[i], &arg);
+    for (size_t i = 0; i < runtime; ++i) runtime_[i](&arg);
   }
   void AddListener(std::function<void(const A&)> fn) {
     runtime_.push_back([fn = std::move(fn)](const void* a) { fn(*static_cast<const A*>(a)); });

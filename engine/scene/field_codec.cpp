@@ -91,8 +91,8 @@ LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_object() && j.size() == 1 && j.contains("layers") && j["layers"].is_array()) {
     LayerMask m;
     for (auto& l : j["layers"]) {
-      if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-        ctx.Fail("expected layer numbers 0..31 in \"layers\", got " + Describe(l));
+      if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
+        ctx.Fail("expected layer numbers 0..31 in \"layers\", got " + (l.is_number_integer() ? l.dump() : Describe(l)));
       m.value |= 1u << l.get<int>();
     }
     return m;

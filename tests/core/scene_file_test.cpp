@@ -135,6 +135,19 @@ TEST_F(SceneFiles, GameObjectActionsAndAbsentListeners) {
   EXPECT_TRUE(log.Contains("is gone"));
 }
 
+TEST(SceneEvents, AListenerMayAddListenersWhileTheEventRuns) {
+  SceneEvent<> event;
+  int calls = 0;
+  event.AddListener([&] {
+    ++calls;
+    for (int i = 0; i < 8; ++i) event.AddListener([&] { ++calls; });  // grows the list under the loop
+  });
+  event.Invoke();
+  EXPECT_EQ(calls, 1) << "listeners added while the event runs wait for its next invocation";
+  event.Invoke();
+  EXPECT_EQ(calls, 1 + 1 + 8);
+}
+
 TEST_F(SceneFiles, BadFilesNameTheFileThePlaceAndWhatWasExpected) {
   assets.Write("templates/loop_a.json", R"({"name": "A", "children": [{"template": "templates/loop_b.json"}]})");
   assets.Write("templates/loop_b.json", R"({"name": "B", "children": [{"template": "templates/loop_a.json"}]})");
@@ -158,6 +171,8 @@ TEST_F(SceneFiles, BadFilesNameTheFileThePlaceAndWhatWasExpected) {
       {R"({"objects": [{"template": "templates/missing.json"}]})", "templates/missing.json: at /: cannot open the file"},
       {R"({"objects": [{"nmae": "typo"}]})", "/objects/0/nmae: unknown key \"nmae\" in an object"},
       {R"({"objects": [{"layer": 40}]})", "expected a layer 0..31"},
+      {R"({"objects": [{"components": [{"type": "Emitter", "mask": {"layers": [4294967304]}}]}]})",
+       "expected layer numbers 0..31 in \"layers\", got 4294967304"},
   };
   for (const Case& c : cases) {
     std::string err = ErrorOf(c.scene);
