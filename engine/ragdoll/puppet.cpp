@@ -203,7 +203,6 @@ void Puppet::PlaceKinematic(float dt) {
 }
 
 void Puppet::DriveActive(float dt) {
-  (void)dt;
   for (size_t i = 0; i < limbs_.size(); ++i) {
     Limb& l = limbs_[i];
     if (!l.joint || l.parent < 0) continue;
@@ -219,8 +218,11 @@ void Puppet::DriveActive(float dt) {
   Limb& root = limbs_[0];
   const RigidPose target = TargetPose(0);
   const RigidPose now = LimbPose(root);
-  const Vector3 v = ClampMagnitude((target.position - now.position) / pinTime, maxPinSpeed);
-  const Vector3 w = RotationVector(target.rotation * now.rotation.Inverse()) / pinTime;
+  // Asked to arrive faster than one step, it can only arrive in one step (and a pinTime of 0 from
+  // a file would otherwise divide by zero and hand the solver infinite velocities).
+  const float reach = std::max(pinTime, dt);
+  const Vector3 v = ClampMagnitude((target.position - now.position) / reach, maxPinSpeed);
+  const Vector3 w = RotationVector(target.rotation * now.rotation.Inverse()) / reach;
   root.body->AddForce((v - root.body->Velocity()) * pinWeight, ForceMode::VelocityChange);
   root.body->AddTorque((w - root.body->AngularVelocity()) * pinWeight, ForceMode::VelocityChange);
 }

@@ -381,3 +381,20 @@ TEST_F(PuppetWorld, LeavingKinematicKeepsTheMotionTheLimbsHad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PuppetWorld, APinTimeOfZeroPullsTheRootLimbInOneStep) {
+  // A file may say "pinTime": 0 (pull as hard as it can); that is one step, not a division by zero.
+  HumanoidPuppet h = Build({0, 0, 0}, PuppetMode::Active);
+  h.puppet->pinTime = 0;
+  HoldPose(h);
+  Steps(50);
+  for (int k = 0; k < h.puppet->MuscleCount(); ++k) {
+    ASSERT_TRUE(Finite(h.puppet->LimbBody(k)->Position())) << h.limbs[size_t(k)]->Name();
+    ASSERT_TRUE(Finite(h.puppet->LimbBody(k)->Velocity())) << h.limbs[size_t(k)]->Name();
+  }
+  EXPECT_LT(Vector3::Distance(BodyPose(*h.puppet->LimbBody(0)).position, h.puppet->TargetPose(0).position), 0.03f);
+}
+
+}  // namespace
