@@ -39,6 +39,10 @@ void Animator::Compile() {
       for (const AnimatorBoneRotation& b : k.pose)
         if (std::find(names.begin(), names.end(), b.bone) == names.end()) names.push_back(b.bone);
   std::vector<std::string> found;
+  // States set again after the animator has played: a bone it already posed keeps the rest
+  // rotation it had at wake-up, not the animated one it shows now.
+  const std::vector<Ref<GameObject>> oldBones = std::move(bones_);
+  const std::vector<Quaternion> oldRest = std::move(rest_);
   bones_.clear();
   rest_.clear();
   for (const std::string& n : names) {
@@ -48,8 +52,11 @@ void Animator::Compile() {
       continue;
     }
     found.push_back(n);
+    Quaternion rest = t->LocalRotation();
+    for (size_t k = 0; k < oldBones.size(); ++k)
+      if (oldBones[k].Get() == &t->gameObject()) rest = oldRest[k];
     bones_.emplace_back(&t->gameObject());
-    rest_.push_back(t->LocalRotation());
+    rest_.push_back(rest);
   }
   compiled_.clear();
   for (const AnimatorState& s : states_) {

@@ -101,3 +101,31 @@ TEST(Animator, MissingBonesAndUndeclaredParametersAreLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorScene, StatesSetAgainAfterPlayingKeepTheRestRotations) {
+  // Idle poses the leg; new states that name only the hips send the leg back to where it stood
+  // before the animator ever moved it, not to the idle pose it shows at the moment of the change.
+  anim->crossFade = 0;
+  anim->Advance(0.01f);
+  ASSERT_NEAR(Leg(), 10, 1e-3);
+  AnimatorState hipsOnly;
+  hipsOnly.name = "HipsOnly";
+  AnimatorKeyframe k;
+  k.pose.push_back({"Hips", Quaternion::Euler(30, 0, 0)});
+  AnimatorKeyframe legToo = k;
+  legToo.pose.push_back({"Hips/Leg", Quaternion::Euler(50, 0, 0)});
+  hipsOnly.keys = {k};
+  AnimatorState both;
+  both.name = "Both";
+  both.when = {{"Clinch", true}};
+  both.keys = {legToo};
+  anim->SetStates({both, hipsOnly});
+  anim->Advance(0.01f);
+  EXPECT_EQ(anim->CurrentState(), "HipsOnly");
+  EXPECT_NEAR(Hips(), 30, 1e-3);
+  EXPECT_NEAR(Leg(), 0, 1e-3);
+}
+
+}  // namespace
