@@ -170,13 +170,14 @@ void Animator::Advance(float dt) {
     fadeTime_ += step;
   }
   if (current_ < 0) return;
-  std::vector<Quaternion> target;
+  // Sampled into a buffer kept between frames; the swap keeps both buffers' storage.
+  std::vector<Quaternion>& target = sample_;
   SamplePose(compiled_[static_cast<size_t>(current_)], stateTime_, target);
   if (crossFade > 0 && fadeTime_ < crossFade) {
     const float f = static_cast<float>(fadeTime_ / crossFade);
     for (size_t i = 0; i < target.size(); ++i) target[i] = Quaternion::Slerp(fadeFrom_[i], target[i], f);
   }
-  pose_ = std::move(target);
+  pose_.swap(target);
   for (size_t i = 0; i < bones_.size(); ++i)
     if (GameObject* b = bones_[i].Get()) b->transform().SetLocalRotation(pose_[i]);
 }

@@ -77,6 +77,7 @@ class Animator : public Component {
   double fadeTime_ = 0;
   std::vector<Quaternion> fadeFrom_;
   std::vector<Quaternion> pose_;
+  std::vector<Quaternion> sample_;
 };
 
 }  // namespace engine
