@@ -3,8 +3,8 @@
 // cross-section, in the spline's up direction), so whatever rides the spline's positioner rides
 // on the slide's surface. The cross-section is an arc of a circle centred one radius above the
 // spline: 180 degrees gives a half-pipe, 360 a closed tube. Faces and normals point inwards, at
-// what slides inside; doubleSided adds the outside as well (for drawing a thin trough seen from
-// below). Coordinates are those of the curve given: build from Spline::LocalCurve() to get a mesh
+// what slides inside; doubleSided appends the outside after it, the same vertices and triangles
+// again facing out (for drawing a thin trough seen from below). Coordinates are those of the curve given: build from Spline::LocalCurve() to get a mesh
 // in the slide object's local space.
 #pragma once
 

@@ -21,17 +21,16 @@ void SlideMesh::Describe(ComponentType<SlideMesh>& t) {
 void SlideMesh::Rebuild() {
   Spline* spline = gameObject().GetComponent<Spline>();
   if (!spline) throw MissingReferenceError("SlideMesh on \"" + gameObject().Path() + "\" needs a Spline on its object");
-  const SplineCurve curve = spline->LocalCurve();
-  const SlideShape shape = Shape();
-  SlideShape inner = shape;
-  inner.doubleSided = false;
-  SlideGeometry g = BuildSlideGeometry(curve, inner);
-  triangles_ = g.TriangleCount();
-  if (MeshCollider* collider = gameObject().GetComponent<MeshCollider>()) collider->SetMesh(g.positions, g.indices);
-  if (MeshRenderer* renderer = gameObject().GetComponent<MeshRenderer>()) {
-    if (shape.doubleSided) g = BuildSlideGeometry(curve, shape);
+  SlideGeometry g = BuildSlideGeometry(spline->LocalCurve(), Shape());
+  // The inside comes first; a double-sided build appends an outside of the same size.
+  const size_t innerVertices = doubleSided ? g.positions.size() / 2 : g.positions.size();
+  const size_t innerIndices = doubleSided ? g.indices.size() / 2 : g.indices.size();
+  triangles_ = static_cast<int>(innerIndices / 3);
+  if (MeshCollider* collider = gameObject().GetComponent<MeshCollider>())
+    collider->SetMesh({g.positions.begin(), g.positions.begin() + static_cast<std::ptrdiff_t>(innerVertices)},
+                      {g.indices.begin(), g.indices.begin() + static_cast<std::ptrdiff_t>(innerIndices)});
+  if (MeshRenderer* renderer = gameObject().GetComponent<MeshRenderer>())
     renderer->SetMesh(std::move(g.positions), std::move(g.normals), std::move(g.indices), std::move(g.uvs));
-  }
 }
 
 }  // namespace engine
