@@ -132,7 +132,7 @@ void Engine::EnabledChanged(Component& c) {
 }
 
 void Engine::NotifyLayerChanged(GameObject& object) {
-  for (auto& s : subsystems_) s->OnLayerChanged(object);
+  ForEachSubsystem([&](EngineSubsystem& s) { s.OnLayerChanged(object); });
 }
 
 void Engine::RequestDestroy(GameObject& object, double delayGameSeconds) {
@@ -291,7 +291,7 @@ void Engine::RunFrame(double realDt) {
     clock_.inFixedStep = true;
     clock_.fixedTime += dt;
     ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate);
-    for (auto& s : subsystems_) s->FixedStep(dt);
+    ForEachSubsystem([&](EngineSubsystem& s) { s.FixedStep(dt); });
     clock_.inFixedStep = false;
     clock_.accumulator -= dt;
     if (clock_.accumulator < 0) clock_.accumulator = 0;
@@ -305,7 +305,7 @@ void Engine::RunFrame(double realDt) {
   routines_->RunFrame();
   tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
   ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate);
-  for (auto& s : subsystems_) s->LateFrame();
+  ForEachSubsystem([&](EngineSubsystem& s) { s.LateFrame(); });
   {
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -316,11 +316,11 @@ void Engine::RunFrame(double realDt) {
       Guard(*c, "OnGUI", [&] { c->OnGUI(); });
     }
   }
-  for (auto& s : subsystems_) s->Render();
+  ForEachSubsystem([&](EngineSubsystem& s) { s.Render(); });
   routines_->RunEndOfFrame();
   ProcessDestruction();
   scenes_->ProcessPendingLoad();
-  for (auto& s : subsystems_) s->EndFrame();
+  ForEachSubsystem([&](EngineSubsystem& s) { s.EndFrame(); });
 }
 
 }  // namespace engine

@@ -102,6 +102,12 @@ class Engine {
     return nullptr;
   }
   const std::vector<std::unique_ptr<EngineSubsystem>>& subsystems() const { return subsystems_; }
+  // Calls fn on every subsystem in creation order. By index: a hook run from a subsystem may create
+  // another subsystem (a sound's first play from a contact), which is then called too.
+  template <class F>
+  void ForEachSubsystem(F&& fn) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
+  }
 
   // --- object lifecycle, used by GameObject, Scene and the loader ---
   std::int64_t NextInstanceId() { return nextId_++; }

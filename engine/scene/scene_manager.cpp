@@ -96,9 +96,9 @@ void SceneManagerImpl::LoadJson(const nlohmann::json& doc, const std::string& fi
 void SceneManagerImpl::Replace(std::unique_ptr<Scene> next) {
   // The old scene stays the active one while it unloads, so that its hooks find a scene to create in.
   engine_.UnloadScene(*active_);
-  for (auto& s : engine_.subsystems()) s->OnSceneUnloaded(*active_);
+  engine_.ForEachSubsystem([&](EngineSubsystem& s) { s.OnSceneUnloaded(*active_); });
   active_ = std::move(next);
-  for (auto& s : engine_.subsystems()) s->OnSceneCreated(*active_);
+  engine_.ForEachSubsystem([&](EngineSubsystem& s) { s.OnSceneCreated(*active_); });
   active_->SetAwake();
   for (GameObject* root : active_->RootObjects()) engine_.Awaken(*root);
 }
@@ -117,7 +117,7 @@ void SceneManagerImpl::MakePersistent(GameObject& object) {
     auto owned = from.Release(*o);
     if (owned) persistent_->Adopt(std::move(owned));
   }
-  for (auto& s : engine_.subsystems()) s->OnObjectMoved(object, from, *persistent_);
+  engine_.ForEachSubsystem([&](EngineSubsystem& s) { s.OnObjectMoved(object, from, *persistent_); });
 }
 
 std::vector<Scene*> SceneManagerImpl::Loaded() { return {active_.get(), persistent_.get()}; }

@@ -173,6 +173,25 @@ TEST_F(Lifecycle, FixedStepsFollowGameTime) {
   EXPECT_EQ(c.steps, e->clock().maxStepsPerFrame);
 }
 
+struct LateSubsystem : EngineSubsystem {
+  int steps = 0;
+  void FixedStep(double) override { ++steps; }
+};
+struct IdleSubsystem : EngineSubsystem {};
+struct SpawningSubsystem : EngineSubsystem {
+  // As a physics step whose contact hook plays the first sound of the run would.
+  void FixedStep(double) override { Engine::Current().Subsystem<LateSubsystem>(); }
+};
+
+TEST_F(Lifecycle, ASubsystemCreatedDuringAStepIsCalledFromThenOn) {
+  e->Subsystem<SpawningSubsystem>();
+  e->Subsystem<IdleSubsystem>();  // one after it: the list must not be walked through stale storage
+  e.Frames(3);
+  LateSubsystem* late = e->FindSubsystem<LateSubsystem>();
+  ASSERT_NE(late, nullptr);
+  EXPECT_GE(late->steps, 4) << "called in the step that created it and in every step after";
+}
+
 int gHookCalls = 0;
 struct CountingBase : Component {
   void Update() override { ++gHookCalls; }
