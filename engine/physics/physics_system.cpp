@@ -526,13 +526,12 @@ struct PhysicsSystem::Impl {
   }
 
   void DropJoint(ConfigurableJoint& j) {
+    DetachJoint(j);
     JointState& js = j.State();
-    if (js.constraint && js.world) js.world->RemoveConstraint(*js.constraint);
     // A body the joint held still may be asleep: it must feel the loss.
     if (js.own) js.own->State().body->activate(true);
     if (js.connected) js.connected->State().body->activate(true);
     js.constraint.reset();
-    js.world = nullptr;
     js.own = nullptr;
     js.connected = nullptr;
   }
