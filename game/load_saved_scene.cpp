@@ -4,13 +4,15 @@
 #include "engine/settings/settings_store.h"
 
 void LoadSavedScene::Start() {
-  int target = 0;
+  const int fallback = engine::SceneManager::ActiveSceneBuildIndex() + 1;
+  int target = fallback;
   try {
-    const int saved = engine::Settings::GetInt("lastLevel", kDefaultLevel);
+    const int saved = engine::Settings::ReadInt("lastLevel", kDefaultLevel);
     // -1 is what a level outside the build list stores: fall back to the first level.
-    target = saved == -1 ? engine::SceneManager::ActiveSceneBuildIndex() + 1 : saved;
+    const bool isLevel = saved >= 1 && saved < engine::SceneManager::SceneCountInBuildSettings();
+    target = saved == -1 || !isLevel ? fallback : saved;
   } catch (...) {
-    target = engine::SceneManager::ActiveSceneBuildIndex() + 1;
+    target = fallback;
   }
   engine::SceneManager::LoadScene(target);
 }

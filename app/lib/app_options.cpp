@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,11 +10,14 @@ namespace app {
 
 namespace {
 
-double ParseDouble(const std::string& opt, const std::string& v, double min) {
+double ParseDouble(const std::string& opt, const std::string& v, double min, double max = kMaxRunSeconds) {
   char* end = nullptr;
   double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min)
-    throw UsageError(opt + " expects a number of at least " + std::to_string(min) + ", got \"" + v + "\"");
+  if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min || d > max) {
+    char range[96];
+    std::snprintf(range, sizeof range, " expects a number from %g to %g, got \"", min, max);
+    throw UsageError(opt + range + v + "\"");
+  }
   return d;
 }
 
@@ -45,7 +49,8 @@ std::string UsageText() {
   --window WxH              window size (default 720x1280, portrait like a phone)
   --fullscreen              fill the screen
   --headless                run without a window, as fast as the machine allows
-  --seconds S               headless: stop after S seconds of real (simulated) time (default 10)
+  --seconds S               headless: stop after S seconds of real (simulated) time (default 10,
+                            at most 1000000)
   --frame-dt DT             headless: length of one frame in seconds (default 0.016667)
   --input FILE              headless: input timeline ("<seconds> down|up <key>", "<seconds> move <x> <y>")
   --trace FILE              headless: write one JSON line per frame
@@ -94,8 +99,7 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--seconds") {
       o.seconds = ParseDouble(opt, next(), 0);
     } else if (opt == "--frame-dt") {
-      o.frameDt = ParseDouble(opt, next(), 1e-4);
-      if (o.frameDt > 1) throw UsageError("--frame-dt expects at most 1 second");
+      o.frameDt = ParseDouble(opt, next(), 1e-4, 1);
     } else if (opt == "--input") {
       o.inputFile = next();
     } else if (opt == "--trace") {
@@ -106,6 +110,8 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<std::uint64_t>(ParseInt(opt, next(), 0, INT64_MAX));
     } else if (opt == "--data-dir") {
       o.dataDir = next();
+      // Empty would quietly mean the player's own folder.
+      if (o.dataDir.empty()) throw UsageError("--data-dir expects a folder name, got \"\"");
     } else if (opt == "--assets") {
       o.assetsDir = next();
     } else if (opt == "--screenshot") {

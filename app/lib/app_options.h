@@ -13,6 +13,10 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The longest --seconds (and --at) a run takes: about 11.6 days of simulated time. Beyond it the
+// frame count would overflow and the run would end at once, as if it had passed.
+inline constexpr double kMaxRunSeconds = 1e6;
+
 struct AppOptions {
   enum class Mode { Window, Headless, CheckScenes, Help };
   Mode mode = Mode::Window;

@@ -25,7 +25,7 @@ int RunHeadless(const AppOptions& options) {
     if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
     engine = CreateGameEngine(options);
     int first = options.sceneIndex.value_or(0);
-    if (first >= engine->scenes().SceneCount()) {
+    if (options.sceneIndex && first >= engine->scenes().SceneCount()) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
       return 2;
     }

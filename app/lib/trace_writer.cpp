@@ -28,8 +28,11 @@ void TraceWriter::WriteFrame(engine::Engine& engine) {
   auto events = nlohmann::ordered_json::array();
   for (auto& e : r.events) events.push_back({{"object", e.objectPath}, {"component", e.component}, {"event", e.event}});
   line["events"] = events;
-  for (auto& [k, v] : r.extras.items()) line[k] = nlohmann::ordered_json::parse(v.dump());
-  out_ << line.dump() << '\n';
+  // Log lines and names may hold any bytes (a level name quoted in an error, a data folder's
+  // name): a byte that is not UTF-8 is written as U+FFFD instead of failing the run.
+  constexpr auto kAnyBytes = nlohmann::json::error_handler_t::replace;
+  for (auto& [k, v] : r.extras.items()) line[k] = nlohmann::ordered_json::parse(v.dump(-1, ' ', false, kAnyBytes));
+  out_ << line.dump(-1, ' ', false, kAnyBytes) << '\n';
   if (!out_) throw std::runtime_error("cannot write the trace file " + path_);
 }
 

@@ -188,11 +188,16 @@ void Engine::UnloadScene(Scene& scene) {
   // The lists would outlive the objects: the unload runs their hooks instead.
   std::erase_if(destroyObjects_, [&](GameObject* o) { return &o->scene() == &scene; });
   std::erase_if(destroyComponents_, [&](Component* c) { return &c->gameObject().scene() == &scene; });
-  // Every root, also those already asked to be destroyed (RootObjects leaves them out).
-  std::vector<GameObject*> roots;
-  for (auto& o : scene.Objects())
-    if (!o->transform().Parent()) roots.push_back(o.get());
-  for (GameObject* root : roots) DestroyImmediate(*root);
+  // Every root, also those already asked to be destroyed (RootObjects leaves them out), then
+  // whatever the hooks created meanwhile (appended: the index loop reaches it). The objects go in
+  // one sweep afterwards: erasing root by root costs the square of the object count.
+  const auto& objects = scene.Objects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    GameObject& o = *objects[i];
+    if (!o.transform().Parent() || !o.IsDestroying()) DestroyNow(o);
+  }
+  CompactLive();
+  scene.EraseAll();
 }
 
 void Engine::ProcessDestruction() {

@@ -1,12 +1,15 @@
 #include "engine/input/input_timeline.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+
+constexpr double kMaxPointerPixels = 1e6;
 
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -25,6 +28,11 @@ InputTimeline InputTimeline::Parse(const std::string& text, const std::string& s
   double last = 0;
   while (std::getline(in, line)) {
     ++number;
+    auto failAt = [&](const std::string& what) {
+      return InputTimelineError(sourceName + ":" + std::to_string(number) + ": " + what);
+    };
+    // The number and key readers stop at a NUL byte and would take the rest of the line for good.
+    if (line.find('\0') != std::string::npos) throw failAt("a NUL byte in the line");
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::vector<std::string> w;
@@ -42,6 +50,10 @@ InputTimeline InputTimeline::Parse(const std::string& text, const std::string& s
       double x, y;
       if (w.size() != 4 || !ParseNumber(w[2], x) || !ParseNumber(w[3], y))
         throw fail("expected \"<seconds> move <x> <y>\" with pixel numbers");
+      // A pointer position is a float: beyond this it would become infinite.
+      if (std::fabs(x) > kMaxPointerPixels || std::fabs(y) > kMaxPointerPixels)
+        throw fail("expected pixel numbers within +-" + std::to_string(static_cast<long>(kMaxPointerPixels)) + ", got \"" +
+                   w[2] + " " + w[3] + "\"");
       e.kind = Event::Move;
       e.x = static_cast<float>(x);
       e.y = static_cast<float>(y);
@@ -64,10 +76,14 @@ InputTimeline InputTimeline::Parse(const std::string& text, const std::string& s
 }
 
 InputTimeline InputTimeline::Load(const std::string& path) {
-  std::ifstream in(path);
+  std::error_code ec;
+  // A folder opens as a stream that reads nothing: an empty timeline that would pass silently.
+  if (std::filesystem::is_directory(path, ec)) throw InputTimelineError(path + ": is a folder, not an input timeline");
+  std::ifstream in(path, std::ios::binary);
   if (!in) throw InputTimelineError(path + ": cannot open the input timeline");
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) throw InputTimelineError(path + ": cannot read the input timeline");
   return Parse(ss.str(), path);
 }
 

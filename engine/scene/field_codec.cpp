@@ -1,6 +1,8 @@
 #include "engine/scene/field_codec.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
@@ -21,9 +23,19 @@ std::string Describe(const nlohmann::json& j) {
   }
 }
 
+double ReadFinite(const nlohmann::json& j, LoadContext& ctx, double limit) {
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= limit)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "expected a number within +-%.3g, got %g", limit, d);
+    ctx.Fail(text);
+  }
+  return d;
+}
+
 float ReadFloat(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + Describe(j));
-  return j.get<float>();
+  return static_cast<float>(ReadFinite(j, ctx, std::numeric_limits<float>::max()));
 }
 
 void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, int minimum) {
@@ -42,7 +54,10 @@ void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, in
     ctx.Fail("expected an array of " + std::to_string(n) + " numbers, got " + Describe(j));
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail("expected numbers in the array, got " + Describe(j[i]) + " at " + std::to_string(i));
-    out[i] = j[i].get<float>();
+    std::string w = ctx.where;
+    ctx.where += "/" + std::to_string(i);
+    out[i] = static_cast<float>(ReadFinite(j[i], ctx, std::numeric_limits<float>::max()));
+    ctx.where = w;
   }
 }
 
@@ -70,7 +85,9 @@ Color ReadColor(const nlohmann::json& j, LoadContext& ctx) {
     std::string s = j.get<std::string>();
     unsigned r = 0, g = 0, b = 0, a = 255;
     int n = 0;
-    if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
+    // sscanf's %x would take a sign or spaces ("#-1-1-1"): every character must be a hex digit.
+    bool hex = s.size() > 1 && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (hex && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
       n = s.size() == 7 ? std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b)
                         : std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a);
     }

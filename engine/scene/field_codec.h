@@ -38,6 +38,9 @@ struct EnumNames;
 namespace codec {
 std::string Describe(const nlohmann::json& j);  // "a string", "an array of 2", ...
 float ReadFloat(const nlohmann::json& j, LoadContext& ctx);
+// A number whose magnitude is at most limit (a value that would become infinite in its field is
+// an error, not +inf).
+double ReadFinite(const nlohmann::json& j, LoadContext& ctx, double limit);
 void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, int minimum);
 Quaternion ReadRotation(const nlohmann::json& j, LoadContext& ctx);
 Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
@@ -100,7 +103,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
   static std::string TypeName() { return "a number"; }
   static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, got " + codec::Describe(j));
-    v = j.get<T>();
+    v = static_cast<T>(codec::ReadFinite(j, ctx, std::numeric_limits<T>::max()));
   }
 };
 
@@ -153,9 +156,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec<E> {
         v = value;
         return;
       }
-      names += (names.empty() ? "" : ", ") + std::string("\"") + name + "\"";
+      names += (names.empty() ? "" : ", ") + std::string(name);
     }
-    ctx.Fail("expected one of " + names + ", got " + codec::Describe(j));
+    ctx.Fail("got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : codec::Describe(j)) + ", expected one of " +
+             names);
   }
 };
 

@@ -83,6 +83,17 @@ void Scene::Erase(GameObject& object) {
   }
 }
 
+void Scene::EraseAll() {
+  // Moved out first: a component's destructor that reaches the scene finds it already empty.
+  auto objects = std::move(objects_);
+  objects_.clear();
+  for (auto& o : objects) {
+    o->transform_.parent_ = nullptr;
+    o->transform_.children_.clear();
+  }
+  objects.clear();
+}
+
 void Scene::ClearPrototypes() { prototypes_.clear(); }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ class Scene {
   std::unique_ptr<GameObject> Release(GameObject& object);
   void Adopt(std::unique_ptr<GameObject> object);
   void Erase(GameObject& object);
+  // Every object at once (the scene's unload, once their hooks have run): linear in their number.
+  void EraseAll();
   bool IsPrototype(const GameObject& object) const;
   void SetPersistent(bool p) { persistent_ = p; }
   // Awake once its objects have been awoken; objects built before that get no activation hooks.

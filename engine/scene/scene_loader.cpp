@@ -1,14 +1,13 @@
 #include "engine/scene/scene_loader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/json_file.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_error.h"
 
@@ -17,19 +16,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-std::string LineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 // One object tree being built from one file (a scene, or a template used in it).
 class Builder {
@@ -51,15 +37,20 @@ class Builder {
     const json& objects = doc["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
       ctx.where = "/objects/" + std::to_string(i);
-      BuildObject(objects[i], nullptr, ctx, false);
+      BuildObject(objects[i], nullptr, ctx, false, 0);
     }
     RunDeferred(ctx);
   }
 
-  GameObject& BuildTemplateFile(const std::string& file, bool prototype, const std::string& where, LoadContext& outer) {
-    if (stack_.count(file)) outer.Fail(where, "template cycle: \"" + file + "\" uses itself");
-    stack_.insert(file);
-    json doc = SceneLoader::ReadJsonFile(Path(file), file);
+  GameObject& BuildTemplateFile(const std::string& file, bool prototype, const std::string& where, LoadContext& outer,
+                                int depth) {
+    if (std::find(stack_.begin(), stack_.end(), file) != stack_.end())
+      outer.Fail(where, "template cycle: \"" + file + "\" uses itself");
+    if (static_cast<int>(stack_.size()) >= SceneLimits::kMaxTemplateChain)
+      outer.Fail(where, "templates used inside templates more than " + std::to_string(SceneLimits::kMaxTemplateChain) +
+                            " deep (the limit of a scene)");
+    const json& doc = TemplateDocument(file, where, outer);
+    stack_.push_back(file);
     LoadContext ctx;
     ctx.file = file;
     ctx.standaloneTemplate = standalone_;
@@ -74,21 +65,37 @@ class Builder {
     };
     Wire(ctx);
     ctx.where = "";
-    *root = &BuildObject(doc, nullptr, ctx, prototype);
+    try {
+      *root = &BuildObject(doc, nullptr, ctx, prototype, depth);
+    } catch (const SceneError& e) {
+      // A template shared by many scenes: say which file asked for it, and where.
+      throw SceneError(std::string(e.what()) + "; used by " + outer.file + " at " + (where.empty() ? "/" : where));
+    }
     // The template's references resolve with the whole scene, after the outer file's objects exist.
     for (auto& d : ctx.deferred) outer.deferred.push_back(std::move(d));
-    stack_.erase(file);
+    stack_.pop_back();
     return **root;
   }
 
  private:
   std::string Path(const std::string& relative) const { return (std::filesystem::path(assetsDir_) / relative).string(); }
 
+  // Each template file is read and parsed once per load, however many objects and copies use it.
+  const json& TemplateDocument(const std::string& file, const std::string& where, LoadContext& outer) {
+    auto it = documents_.find(file);
+    if (it != documents_.end()) return it->second;
+    std::string path = Path(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+      outer.Fail(where, "no template file \"" + file + "\" (" + path + ")");
+    return documents_.emplace(file, ReadJsonFile(path, file)).first->second;
+  }
+
   void Wire(LoadContext& ctx) {
     ctx.loadPrototype = [this, &ctx](const std::string& file, const std::string& where) -> GameObject& {
       auto it = prototypes_.find(file);
       if (it != prototypes_.end()) return *it->second;
-      GameObject& proto = BuildTemplateFile(file, true, where, ctx);
+      GameObject& proto = BuildTemplateFile(file, true, where, ctx, 0);
       prototypes_[file] = &proto;
       return proto;
     };
@@ -102,7 +109,10 @@ class Builder {
     }
   }
 
-  GameObject& NewObject(const std::string& name, bool prototype) {
+  GameObject& NewObject(const std::string& name, bool prototype, LoadContext& ctx) {
+    if (++objectCount_ > SceneLimits::kMaxObjects)
+      ctx.Fail(ctx.where, "more than " + std::to_string(SceneLimits::kMaxObjects) +
+                              " objects (the limit of a scene, templates and their copies included)");
     return prototype ? scene_.CreatePrototype(name) : scene_.CreateObject(name);
   }
 
@@ -187,19 +197,22 @@ class Builder {
     ctx.fieldName.clear();
   }
 
-  GameObject& BuildObject(const json& j, GameObject* parent, LoadContext& ctx, bool prototype) {
+  GameObject& BuildObject(const json& j, GameObject* parent, LoadContext& ctx, bool prototype, int depth) {
     if (!j.is_object()) ctx.Fail("expected an object, got " + codec::Describe(j));
+    if (depth >= SceneLimits::kMaxDepth)
+      ctx.Fail("objects nested more than " + std::to_string(SceneLimits::kMaxDepth) +
+               " deep through children and templates (the limit of a scene)");
     GameObject* o = nullptr;
     if (j.contains("template")) {
       CheckKeys(j, ctx, {"template", "name", "layer", "tag", "active", "position", "rotation", "scale", "components",
                          "children", "set", "comment"},
                 "a template instance");
       if (!j["template"].is_string()) ctx.Fail(ctx.where + "/template", "expected a template file name");
-      o = &BuildTemplateFile(j["template"].get<std::string>(), prototype, ctx.where + "/template", ctx);
+      o = &BuildTemplateFile(j["template"].get<std::string>(), prototype, ctx.where + "/template", ctx, depth);
     } else {
       CheckKeys(j, ctx, {"name", "layer", "tag", "active", "position", "rotation", "scale", "components", "children", "comment"},
                 "an object");
-      o = &NewObject("GameObject", prototype);
+      o = &NewObject("GameObject", prototype, ctx);
     }
     if (parent) {
       o->transform().SetParent(&parent->transform(), false);
@@ -216,7 +229,7 @@ class Builder {
       if (!children.is_array()) ctx.Fail(base + "/children", "expected an array of objects");
       for (size_t i = 0; i < children.size(); ++i) {
         ctx.where = base + "/children/" + std::to_string(i);
-        BuildObject(children[i], o, ctx, prototype);
+        BuildObject(children[i], o, ctx, prototype, depth + 1);
       }
     }
     if (j.contains("set")) ApplySets(*o, j["set"], base + "/set", ctx);
@@ -257,8 +270,10 @@ class Builder {
   Scene& scene_;
   std::string assetsDir_;
   bool standalone_ = false;
-  std::set<std::string> stack_;
+  std::vector<std::string> stack_;  // templates being built, outermost first
   std::map<std::string, GameObject*> prototypes_;
+  std::map<std::string, json> documents_;
+  int objectCount_ = 0;
 };
 
 }  // namespace
@@ -266,18 +281,7 @@ class Builder {
 SceneLoader::SceneLoader(Engine& engine, std::string assetsDir) : engine_(engine), assetsDir_(std::move(assetsDir)) {}
 
 json SceneLoader::ReadJsonFile(const std::string& path, const std::string& displayName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(displayName, "", "cannot open the file (" + path + ")");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    return json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-    throw SceneError(displayName + ": invalid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what);
-  }
+  return engine::ReadJsonFile(path, displayName);
 }
 
 void SceneLoader::Build(Scene& scene, const json& doc, const std::string& fileName) {
@@ -303,6 +307,7 @@ std::vector<std::string> SceneLoader::CheckAll(Engine& engine, const std::string
         throw SceneError("build.json", "/scenes/" + std::to_string(i), "expected a scene file name");
       files.push_back(build["scenes"][i].get<std::string>());
     }
+    if (files.empty()) throw SceneError("build.json", "/scenes", "the build list is empty: it needs the launch scene at least");
   } catch (const SceneError& e) {
     errors.push_back(e.what());
     return errors;

@@ -7,7 +7,7 @@
 //               "components": [...] (added), "children": [...] (added),
 //               "set": [{"path": "Body", "type": "Rigidbody", "field": "mass", "value": 3}]}
 // A template file holds one object. Unknown keys, types, fields and methods are errors that name
-// the file and the JSON pointer.
+// the file and the JSON pointer. Each file is read and parsed once per load.
 #pragma once
 
 #include <string>
@@ -19,6 +19,18 @@ namespace engine {
 class Engine;
 class Scene;
 class GameObject;
+
+// What one load may build. A file past a limit is refused with an error naming the file and the
+// place, before any recursion or memory use can grow with it (a hostile or broken file would
+// otherwise overflow the stack or take gigabytes).
+struct SceneLimits {
+  // Objects nested inside one another, through "children" and template instances together.
+  static constexpr int kMaxDepth = 100;
+  // Templates whose objects use further templates, and so on.
+  static constexpr int kMaxTemplateChain = 32;
+  // Objects one load creates, the prototypes of template fields included.
+  static constexpr int kMaxObjects = 100000;
+};
 
 class SceneLoader {
  public:

@@ -37,6 +37,7 @@ void SceneManagerImpl::LoadBuildList(const std::string& assetsDir) {
       throw SceneError("build.json", "/scenes/" + std::to_string(i), "expected a scene file name");
     scenes.push_back(doc["scenes"][i].get<std::string>());
   }
+  if (scenes.empty()) throw SceneError("build.json", "/scenes", "the build list is empty: it needs the launch scene at least");
   SetBuildList(std::move(scenes), assetsDir);
 }
 
@@ -67,6 +68,9 @@ void SceneManagerImpl::ProcessPendingLoad() {
     LoadNow(index);
   } catch (const SceneError& e) {
     Log::Error(std::string("cannot load scene: ") + e.what());
+  } catch (const std::exception& e) {
+    // Whatever else a bad file provokes, a level asked for mid-game is refused, not the run ended.
+    Log::Error("cannot load scene " + std::to_string(index) + ": " + e.what());
   }
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -29,42 +31,87 @@ std::string SettingsStore::DefaultDataDir() {
   return (fs::current_path() / ".heelwalker").string();
 }
 
+namespace {
+
+// "settings.json.tmp-<pid>-XXXXXX": each write has a file of its own, so two processes never
+// truncate each other's half-written file. The pid lets a later start sweep what a killed
+// process left behind.
+std::string TempPrefix(const std::string& path) { return fs::path(path).filename().string() + ".tmp-"; }
+
+void RemoveStaleTemporaries(const std::string& path) {
+  std::error_code ec;
+  fs::path folder = fs::path(path).parent_path();
+  const std::string prefix = TempPrefix(path);
+  const std::string legacy = fs::path(path).filename().string() + ".tmp";
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name == legacy) {
+      fs::remove(it->path(), ec);
+      continue;
+    }
+    if (name.rfind(prefix, 0) != 0) continue;
+    long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+#ifndef __EMSCRIPTEN__
+    // A live process (this one, or another game saving right now) may still rename it.
+    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+#endif
+    fs::remove(it->path(), ec);
+  }
+}
+
+}  // namespace
+
 void SettingsStore::Load() {
   std::error_code ec;
+  RemoveStaleTemporaries(path_);
   if (!fs::exists(path_, ec)) return;
   std::ifstream in(path_, std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
   std::string problem;
-  if (!in) {
+  if (!in || fs::is_directory(path_, ec)) {
     problem = "cannot be read";
   } else {
     try {
       auto doc = nlohmann::json::parse(ss.str());
       if (!doc.is_object()) throw std::runtime_error("not a JSON object");
-      std::map<std::string, int, std::less<>> values;
+      std::string bad;
       for (auto& [k, v] : doc.items()) {
         // Read as signed, an unsigned number above INT64_MAX would wrap into range.
         bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
                                            : v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
                                                  v.get<std::int64_t>() <= INT32_MAX;
-        if (!fits)
-          throw std::runtime_error("\"" + k + "\" is not a 32-bit integer");
-        values[k] = v.get<int>();
+        if (!fits) {
+          // One bad value costs only its own key.
+          badKeys_.insert(k);
+          bad += (bad.empty() ? "\"" : ", \"") + k + "\"";
+          continue;
+        }
+        values_[k] = v.get<int>();
       }
-      values_ = std::move(values);
+      if (bad.empty()) return;
+      badFile_ = true;
+      Log::Warning("settings file " + path_ + ": " + bad + (badKeys_.size() == 1 ? " is" : " are") +
+                   " not a 32-bit integer: using the default there; the file is kept as " + path_ + ".bad at the next save");
       return;
     } catch (const std::exception& e) {
       problem = std::string("cannot be parsed (") + e.what() + ")";
     }
   }
   badFile_ = true;
-  Log::Warning("settings file " + path_ + " " + problem + ": using defaults; it is kept as " + path_ + ".bad at the next save");
+  readError_ = "settings file " + path_ + " " + problem;
+  Log::Warning(readError_ + ": using defaults; it is kept as " + path_ + ".bad at the next save");
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
+}
+
+int SettingsStore::ReadInt(std::string_view key, int defaultValue) const {
+  if (!readError_.empty()) throw SettingsReadError(readError_);
+  if (badKeys_.count(key)) throw SettingsReadError("settings file " + path_ + ": \"" + std::string(key) + "\" is not a 32-bit integer");
+  return GetInt(key, defaultValue);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -89,18 +136,22 @@ void SettingsStore::Save() {
   if (badFile_) {
     fs::rename(file, fs::path(path_ + ".bad"), ec);
     badFile_ = false;
+    // The new file holds only what could be read; the bad values stay in the .bad copy.
+    badKeys_.clear();
+    readError_.clear();
   }
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [k, v] : values_) doc[k] = v;
   std::string text = doc.dump(2) + "\n";
   // Write a temporary file in the same folder, flush it to disk, then rename over the old file:
   // a crash at any point leaves the old or the new file, never a partial one.
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp = (file.parent_path() / TempPrefix(path_)).string() + std::to_string(::getpid()) + "-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
   if (fd < 0) {
     Log::Warning("cannot write settings to " + tmp + ": " + std::strerror(errno));
     return;
   }
+  ::fchmod(fd, 0644);
   const char* p = text.data();
   size_t left = text.size();
   bool ok = true;
@@ -131,6 +182,7 @@ void SettingsStore::Save() {
 
 namespace Settings {
 int GetInt(std::string_view key, int defaultValue) { return Engine::Current().settings().GetInt(key, defaultValue); }
+int ReadInt(std::string_view key, int defaultValue) { return Engine::Current().settings().ReadInt(key, defaultValue); }
 void SetInt(std::string_view key, int value) { Engine::Current().settings().SetInt(key, value); }
 bool HasKey(std::string_view key) { return Engine::Current().settings().HasKey(key); }
 }  // namespace Settings

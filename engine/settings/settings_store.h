@@ -1,14 +1,24 @@
 // The persistent settings store: named integers in one small JSON file in the data folder.
-// Every set writes the whole file atomically (temporary file, flush, rename), so a process killed
-// at any moment leaves the old or the new value. A file that cannot be read or parsed gives
-// defaults and one warning; it is moved aside as "<file>.bad" at the next set, not overwritten.
+// Every set writes the whole file atomically (a temporary file of its own, flush, rename), so a
+// process killed at any moment leaves the old or the new value, and two processes saving at once
+// leave one of their files whole. A file that cannot be read or parsed gives defaults and one
+// warning; a value that is not a 32-bit integer gives that key's default and keeps the others. A
+// file with either fault is moved aside as "<file>.bad" at the next set, not overwritten.
 #pragma once
 
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// What ReadInt throws when the stored value exists but could not be read.
+class SettingsReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class SettingsStore {
  public:
@@ -17,7 +27,11 @@ class SettingsStore {
   // A store backed by dataDir/settings.json; the folder is created at the first write.
   explicit SettingsStore(std::string dataDir);
 
+  // The stored value, or defaultValue when the key is absent or its value could not be read.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // The same, but a file that could not be read or a bad value of this key throws
+  // SettingsReadError instead of passing for the default (for callers with a rule of their own).
+  int ReadInt(std::string_view key, int defaultValue = 0) const;
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -32,12 +46,15 @@ class SettingsStore {
   void Save();
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
+  std::set<std::string, std::less<>> badKeys_;  // present in the file, but not as 32-bit integers
+  std::string readError_;                       // why the whole file could not be read, if so
   bool badFile_ = false;
 };
 
 // The running engine's store, as components use it.
 namespace Settings {
 int GetInt(std::string_view key, int defaultValue = 0);
+int ReadInt(std::string_view key, int defaultValue = 0);
 void SetInt(std::string_view key, int value);
 bool HasKey(std::string_view key);
 }  // namespace Settings

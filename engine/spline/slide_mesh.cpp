@@ -19,12 +19,16 @@ SlideGeometry BuildSlideGeometry(const SplineCurve& curve, const SlideShape& sha
   shape.radius = std::max(shape.radius, 1e-4f);
   shape.arcDegrees = std::clamp(shape.arcDegrees, 1.0f, 360.0f);
   // A side spanning more than 45 degrees folds the surface away from its normals.
+  if (!(shape.arcDegrees == shape.arcDegrees)) shape.arcDegrees = 360.0f;  // NaN from a file
   const int minSides = static_cast<int>(std::ceil(shape.arcDegrees / 45.0f));
   shape.sides = std::clamp(shape.sides, minSides, kMaxSides);
   shape.stepLength = std::max(shape.stepLength, 1e-3f);
 
   const double length = curve.Length();
-  const int rings = std::clamp(static_cast<int>(std::ceil(length / shape.stepLength)) + 1, 2, kMaxRings);
+  // Clamped while still a double: a spline billions of units long (or a NaN length) would
+  // overflow the conversion to int.
+  const double wanted = std::ceil(length / shape.stepLength) + 1;
+  const int rings = wanted >= 2 ? static_cast<int>(std::min(wanted, static_cast<double>(kMaxRings))) : 2;
   const int across = shape.sides + 1;
   g.rings = rings;
   g.positions.reserve(static_cast<size_t>(rings * across));

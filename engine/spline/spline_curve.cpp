@@ -114,7 +114,9 @@ double SplineCurve::LengthInSegment(const Segment& s, double u0, double u1) cons
 
 void SplineCurve::Locate(double g, int& index, double& u) const {
   const int last = static_cast<int>(segments_.size()) - 1;
-  index = std::clamp(static_cast<int>(std::floor(g)), 0, last);
+  // Clamped as a double: a parameter beyond int (a huge or NaN distance) must not reach the cast.
+  const double whole = std::floor(g);
+  index = whole >= 0 ? static_cast<int>(std::min(whole, static_cast<double>(last))) : 0;
   u = std::clamp(g - index, 0.0, 1.0);
 }
 

@@ -37,6 +37,14 @@ TEST(SavedLevel, LaunchResumesTheLevelShownLast) {
       {"stored -1", R"({"lastLevel": -1})", 1},
       {"stored 3", R"({"lastLevel": 3})", 3},
       {"unreadable file", "{ this is not json", 1},
+      // A stale index (the build list shrank) or one naming the launch scene itself would trap the
+      // player on the launch scene; it is treated like -1.
+      {"stored past the build list", R"({"lastLevel": 999})", 1},
+      {"stored one past the last level", R"({"lastLevel": 5})", 1},
+      {"stored below -1", R"({"lastLevel": -7})", 1},
+      {"stored the launch scene", R"({"lastLevel": 0})", 1},
+      {"a bad other key keeps this one", R"({"lastLevel": 2, "lvl": "three"})", 2},
+      {"a bad value of its own", R"({"lastLevel": 1.5, "lvl": 4})", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,13 +71,13 @@ TEST(SavedLevel, ASecondLaunchResumesWhereTheFirstLeftOff) {
   EXPECT_EQ(Launch(assets, data), 2);
 }
 
-TEST(SavedLevel, AStoredIndexPastTheBuildListIsRefusedAndTheLaunchSceneStays) {
+TEST(SavedLevel, AStoredIndexPastTheBuildListStartsTheFirstLevelWithoutAnError) {
   hwtest::TempDir assets, data;
   flowtest::WriteBuild(assets, 2);
   data.Write("settings.json", R"({"lastLevel": 7})");
   hwtest::LogCapture log;
-  EXPECT_EQ(Launch(assets, data), 0);
-  EXPECT_EQ(log.Count("cannot load scene 7"), 1);
+  EXPECT_EQ(Launch(assets, data), 1);
+  EXPECT_EQ(log.Count("cannot load scene"), 0);
 }
 
 TEST(LevelManagerNext, LoadsTheNextIndexAndWrapsToTheFirstLevel) {
