@@ -114,7 +114,7 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
     // What the runners rely on once the options are accepted.
     if (o.mode == app::AppOptions::Mode::Headless && !(o.frameDt > 0 && o.seconds >= 0 && o.seconds <= app::kMaxRunSeconds))
       __builtin_trap();
-    if (o.assetsDir.empty()) __builtin_trap();
+    if (o.mode != app::AppOptions::Mode::Help && o.assetsDir.empty()) __builtin_trap();
   } catch (const app::UsageError&) {
   }
   return 0;

@@ -49,7 +49,6 @@ class Builder {
     if (static_cast<int>(stack_.size()) >= SceneLimits::kMaxTemplateChain)
       outer.Fail(where, "templates used inside templates more than " + std::to_string(SceneLimits::kMaxTemplateChain) +
                             " deep (the limit of a scene)");
-    const json& doc = TemplateDocument(file, where, outer);
     stack_.push_back(file);
     LoadContext ctx;
     ctx.file = file;
@@ -65,11 +64,11 @@ class Builder {
     };
     Wire(ctx);
     ctx.where = "";
+    const json& doc = TemplateDocument(file, where, outer);
     try {
       *root = &BuildObject(doc, nullptr, ctx, prototype, depth);
     } catch (const SceneError& e) {
-      // A template shared by many scenes: say which file asked for it, and where.
-      throw SceneError(std::string(e.what()) + "; used by " + outer.file + " at " + (where.empty() ? "/" : where));
+      UsedBy(e, outer, where);
     }
     // The template's references resolve with the whole scene, after the outer file's objects exist.
     for (auto& d : ctx.deferred) outer.deferred.push_back(std::move(d));
@@ -88,7 +87,16 @@ class Builder {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
       outer.Fail(where, "no template file \"" + file + "\" (" + path + ")");
-    return documents_.emplace(file, ReadJsonFile(path, file)).first->second;
+    try {
+      return documents_.emplace(file, ReadJsonFile(path, file)).first->second;
+    } catch (const SceneError& e) {
+      UsedBy(e, outer, where);
+    }
+  }
+
+  // A template shared by many scenes: its error also says which file asked for it, and where.
+  [[noreturn]] static void UsedBy(const SceneError& e, const LoadContext& outer, const std::string& where) {
+    throw SceneError(std::string(e.what()) + "; used by " + outer.file + " at " + (where.empty() ? "/" : where));
   }
 
   void Wire(LoadContext& ctx) {
