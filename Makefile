@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: run test bench deps build build-asan check-scenes clean
+.PHONY: run test bench deps build build-asan check-scenes clean fuzz golden soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +33,21 @@ bench: build
 
 check-scenes: build
 	@build/release/app/heelwalker --check-scenes
+
+# libFuzzer targets built with clang, FUZZ_SECONDS (default 60) each; see docs/reliability.md.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Writes the golden run's new hash into tests/reliability/golden_run.txt, after a change that is
+# meant to alter physics or game logic.
+golden: build
+	@cd $(CURDIR) && HW_SOURCE_DIR=$(CURDIR) HW_UPDATE_GOLDEN=1 build/release/tests/reliability_tests --gtest_filter='GoldenRun.*'
+
+# An hour of simulated play looping the levels under ASan+UBSan (SOAK_SECONDS to change it).
+SOAK_SECONDS ?= 3600
+soak: build-asan
+	@ASAN_OPTIONS=detect_leaks=1 build/asan/soak $(SOAK_SECONDS)
 
 clean:
 	rm -rf build
