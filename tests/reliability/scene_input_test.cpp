@@ -1,13 +1,11 @@
 // Hostile and broken scene files: every one is refused with an error that names the file and the
 // place, without a crash, an abort, unbounded memory or a silently wrong value.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <atomic>
-#include <fcntl.h>
-#include <string>
-#include <thread>
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/scene/json_file.h"
@@ -192,37 +190,25 @@ TEST(HostileBuildLists, AnEmptyOrOverflowingBuildListIsAPlacedError) {
   EXPECT_HAS(errors[0], "build.json: invalid JSON at line 1, column ");
 }
 
-// A template used by many objects and copies is read and parsed once per load. The template is a
-// named pipe that serves its text to the first reader only; any later read gets text that does not
-// parse, and the load would fail.
+// A template used by many objects and copies is read and parsed once per load: the kernel counts
+// the opens of its file.
 TEST_F(HostileScenes, ATemplateUsedManyTimesIsReadOncePerLoad) {
-  std::string fifo = assets.path() + "/templates/pipe.json";
-  std::filesystem::create_directories(assets.path() + "/templates");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> stop{false};
-  std::thread server([&] {
-    bool served = false;
-    while (!stop) {
-      int fd = ::open(fifo.c_str(), O_WRONLY);
-      if (fd < 0) return;
-      if (!stop) {
-        const std::string text = served ? "read again" : R"({"name": "Piece", "components": [{"type": "Light"}]})";
-        (void)!::write(fd, text.data(), text.size());
-        served = true;
-      }
-      ::close(fd);
-    }
-  });
+  std::string file = assets.Write("templates/piece.json", R"({"name": "Piece", "components": [{"type": "Light"}]})");
+  int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
   std::string scene = R"({"objects": [)";
-  for (int i = 0; i < 50; ++i) scene += R"({"template": "templates/pipe.json", "name": "P)" + std::to_string(i) + R"("},)";
-  scene += R"({"name": "Spawner", "components": [{"type": "Light"}]}]})";
-  std::string err = ErrorOf(scene);
-  stop = true;
-  int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the server's last open return
-  server.join();
-  if (unblock >= 0) ::close(unblock);
-  EXPECT_EQ(err, "") << "the template file was read more than once in one load";
+  for (int i = 0; i < 50; ++i) scene += R"({"template": "templates/piece.json", "name": "P)" + std::to_string(i) + R"("},)";
+  scene += R"({"name": "Spawner", "components": [{"type": "Rigidbody"}, {"type": "Light"}]}]})";
+  EXPECT_EQ(ErrorOf(scene), "");
   EXPECT_NE(e->scenes().Active().Find("P49"), nullptr);
+  int opens = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+  ::close(watch);
+  EXPECT_EQ(opens, 1) << "the template file was opened " << opens << " times in one load";
 }
 
 }  // namespace
