@@ -1,6 +1,6 @@
 // Scene files at scale: unloading a scene of many objects (once quadratic: each root was found by
-// a linear search and erased from the front), and loading a scene whose objects share one template
-// (read and parsed once per load).
+// a linear search and erased from the front), loading a scene whose objects share one template
+// (read and parsed once per load), and one whose objects all refer to one another.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -57,6 +57,24 @@ void BM_LoadSharedTemplate(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadSharedTemplate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Every object refers to another by path: references resolve through an index of the roots, and a
+// field read forgets earlier readings by owner (both were scans, the square of the object count).
+void BM_LoadCrossReferences(benchmark::State& state) {
+  engine::EngineOptions options;
+  options.echoLog = false;
+  engine::Engine e(options);
+  RegisterAllComponents(e.registry());
+  const int n = static_cast<int>(state.range(0));
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < n; ++i)
+    list.push_back({{"name", "O" + std::to_string(i)},
+                    {"components", {{{"type", "ShowHide"}, {"target", "/O" + std::to_string(n - 1 - i)}}}}});
+  const nlohmann::json scene = {{"objects", list}};
+  for (auto _ : state) e.scenes().LoadJson(scene, "refs.json", -1);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadCrossReferences)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -50,13 +50,29 @@ class LoadContext {
     Resolver run;  // empty once superseded
   };
   // Runs after every object of the scene exists (references, event listeners).
-  void Defer(Resolver r) { deferred.push_back({fieldOwner, fieldName, std::move(r)}); }
-  // Forgets what earlier readings of a field left to resolve.
+  void Defer(Resolver r) { Add({fieldOwner, fieldName, std::move(r)}); }
+  // Forgets what earlier readings of a field left to resolve. Looked up by owner: every field read
+  // asks, so a scan of the whole list would cost the square of the scene's size.
   void DropDeferred(const void* owner, const std::string& name) {
-    for (Deferred& d : deferred)
-      if (d.fieldOwner == owner && d.fieldName == name) d.run = nullptr;
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    for (size_t i : it->second)
+      if (deferred[i].fieldName == name) deferred[i].run = nullptr;
+  }
+  // Takes over what another file's reading left to resolve (a template's, into the scene's).
+  void TakeDeferred(LoadContext& inner) {
+    for (Deferred& d : inner.deferred) Add(std::move(d));
+    inner.deferred.clear();
+    inner.byOwner_.clear();
   }
   std::vector<Deferred> deferred;
+
+ private:
+  void Add(Deferred d) {
+    if (d.fieldOwner) byOwner_[d.fieldOwner].push_back(deferred.size());
+    deferred.push_back(std::move(d));
+  }
+  std::unordered_map<const void*, std::vector<size_t>> byOwner_;
 };
 
 // Maps originals to their copies while a hierarchy is copied, so that references inside it point

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -32,7 +33,7 @@ class Builder {
     for (auto& [k, v] : doc.items())
       if (k != "name" && k != "objects" && k != "comment") ctx.Fail("/" + k, "unknown key \"" + k + "\" in a scene");
     if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.Fail("/objects", "expected an array of objects");
-    ctx.findObject = [this](const std::string& path) { return scene_.Find(path); };
+    ctx.findObject = [this](const std::string& path) { return FindInScene(path); };
     Wire(ctx);
     const json& objects = doc["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -55,7 +56,7 @@ class Builder {
     ctx.standaloneTemplate = standalone_;
     auto root = std::make_shared<GameObject*>(nullptr);
     ctx.findObject = [this, root](const std::string& path) -> GameObject* {
-      if (!path.empty() && path[0] == '/') return scene_.Find(path);
+      if (!path.empty() && path[0] == '/') return FindInScene(path);
       if (!*root) return nullptr;
       if (path.empty() || path == ".") return *root;
       std::string rel = path.rfind("./", 0) == 0 ? path.substr(2) : path;
@@ -71,13 +72,34 @@ class Builder {
       UsedBy(e, outer, where);
     }
     // The template's references resolve with the whole scene, after the outer file's objects exist.
-    for (auto& d : ctx.deferred) outer.deferred.push_back(std::move(d));
+    outer.TakeDeferred(ctx);
     stack_.pop_back();
     return **root;
   }
 
  private:
   std::string Path(const std::string& relative) const { return (std::filesystem::path(assetsDir_) / relative).string(); }
+
+  // Scene::Find by path, through an index of the root objects by name: references resolve once
+  // the whole scene exists, and a scan of every object for each would cost the square of its size.
+  // The index is rebuilt when objects have been added since (a template field's late prototype).
+  GameObject* FindInScene(std::string_view path) {
+    if (indexedObjects_ != scene_.Objects().size()) {
+      roots_.clear();
+      for (auto& o : scene_.Objects())
+        if (!o->transform().Parent() && !o->IsDestroying()) roots_[o->Name()].push_back(o.get());
+      indexedObjects_ = scene_.Objects().size();
+    }
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    auto it = roots_.find(std::string(path.substr(0, slash)));
+    if (it == roots_.end()) return nullptr;
+    for (GameObject* root : it->second) {
+      if (slash == std::string_view::npos) return root;
+      if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
 
   // Each template file is read and parsed once per load, however many objects and copies use it.
   const json& TemplateDocument(const std::string& file, const std::string& where, LoadContext& outer) {
@@ -281,6 +303,8 @@ class Builder {
   std::vector<std::string> stack_;  // templates being built, outermost first
   std::map<std::string, GameObject*> prototypes_;
   std::map<std::string, json> documents_;
+  std::unordered_map<std::string, std::vector<GameObject*>> roots_;
+  size_t indexedObjects_ = static_cast<size_t>(-1);
   int objectCount_ = 0;
 };
 
