@@ -30,7 +30,12 @@ const char* Prefix(LogLevel level) {
 void Write(LogLevel level, std::string_view line) {
   std::string text = std::string(Prefix(level)) + std::string(line);
   auto& s = State();
-  if (s.echo) std::fprintf(stderr, "%s\n", text.c_str());
+  if (s.echo) {
+    // Written by length: a NUL byte in a line (a name from a file) must not cut it short.
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    text.pop_back();
+  }
   if (Engine* e = Engine::TryCurrent()) e->frameRecord().log.push_back(text);
   if (s.sink) s.sink(level, line);
 }
