@@ -26,23 +26,33 @@ void WriteShortest(T v, int max, std::string& out) {
   out.append(buf, static_cast<size_t>(n));
 }
 
+// JSON string escaping, without the quotes.
+void AppendEscaped(std::string_view s, std::string& out) {
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += esc;
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
 void WritePathOf(const GameObject& o, std::string& out) {
   if (const Transform* p = o.transform().Parent()) {
     WritePathOf(p->gameObject(), out);
     out += '/';
   }
-  // Names are plain text; the escaping of WriteString without its quotes.
-  std::string_view name = o.Name();
-  for (char c : name) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      out += esc;
-    } else {
-      out += c;
-    }
-  }
+  AppendEscaped(o.Name(), out);
 }
 }  // namespace
 
@@ -72,23 +82,7 @@ void WriteUnsigned(std::uint64_t v, std::string& out) {
 
 void WriteString(std::string_view s, std::string& out) {
   out += '"';
-  for (char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += esc;
-        } else {
-          out += c;
-        }
-    }
-  }
+  AppendEscaped(s, out);
   out += '"';
 }
 
