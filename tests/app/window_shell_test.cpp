@@ -160,4 +160,21 @@ TEST(WindowShell, APausedLevelShowsItsOverlayAndDiscEdgesAreSmooth) {
   EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, before.r + before.g + before.b - 120);
 }
 
+TEST(WindowShell, TheWindowRunnerWritesTheTraceWithWatchesToo) {
+  engine::test::XvfbDisplay x;  // DISPLAY for the game started below
+  ASSERT_EQ(x.error(), "");
+  hwtest::TempDir dir;
+  apptest::Outcome r = apptest::Heelwalker("--scene 1 --window 180x320 --data-dir " + dir.path() +
+                                           " --screenshot " + dir.path() + "/shot.png --at 0.3 --trace " + dir.path() +
+                                           "/t.jsonl --watch HUD/Title:Text.text --watch HUD/Nothing");
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto lines = apptest::TraceLines(dir.Read("t.jsonl"));
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["frame"], 0);
+  for (const auto& l : lines) {
+    EXPECT_TRUE(l["watch"]["HUD/Title:Text.text"].is_string()) << l.dump();
+    EXPECT_TRUE(l["watch"]["HUD/Nothing"].is_null()) << l.dump();
+  }
+}
+
 }  // namespace
