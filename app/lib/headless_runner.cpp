@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/lib/game_setup.h"
+#include "app/lib/played_scenes.h"
 #include "app/lib/temporary_folder.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/window_screenshot.h"
@@ -16,40 +17,6 @@
 #include "engine/scene/scene_manager.h"
 
 namespace app {
-
-namespace {
-// What a run played, for the line it ends on: the scenes loaded in order, a repeat of the same
-// scene counted rather than listed again.
-class PlayedScenes {
- public:
-  void Note(engine::Engine& e) {
-    for (int index : e.frameRecord().loads) {
-      if (!entries_.empty() && entries_.back().index == index) {
-        ++entries_.back().times;
-        continue;
-      }
-      if (entries_.size() < kMaxListed) entries_.push_back({index, e.scenes().Active().Name(), 1});
-      else ++unlisted_;
-    }
-  }
-  std::string Text() const {
-    std::string s;
-    for (const Entry& en : entries_) {
-      if (!s.empty()) s += ", ";
-      s += std::to_string(en.index) + " (" + en.name + ")";
-      if (en.times > 1) s += " x" + std::to_string(en.times);
-    }
-    if (unlisted_ > 0) s += " and " + std::to_string(unlisted_) + " more";
-    return s.empty() ? "none" : s;
-  }
-
- private:
-  static constexpr size_t kMaxListed = 24;
-  struct Entry { int index; std::string name; int times; };
-  std::vector<Entry> entries_;
-  int unlisted_ = 0;
-};
-}  // namespace
 
 int RunHeadless(const AppOptions& given, WatchList* watches) {
   AppOptions options = given;
