@@ -20,8 +20,7 @@ std::string Home(const hwtest::TempDir& home) {
 TEST(HeadlessShell, RunsWithoutDataDirLeaveThePlayersSavedSettingsAlone) {
   hwtest::TempDir home;
   const std::string settings = ".local/share/heelwalker/settings.json";
-  const std::string saved = home.Write(settings, "{\"lastLevel\": 1}\n");
-  (void)saved;
+  home.Write(settings, "{\"lastLevel\": 1}\n");
   Outcome r = Heelwalker("--headless --scene 2 --seconds 0.5", Home(home));
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(home.Read(settings), "{\"lastLevel\": 1}\n") << "a headless run stored its level in the player's data";
