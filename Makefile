@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 ARGS ?= $(RUN_ARGS)
 
-.PHONY: run test bench deps build build-game build-asan check-scenes clean
+.PHONY: run test bench deps build build-game build-asan check-scenes clean web web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,3 +42,14 @@ check-scenes: build-game
 
 clean:
 	rm -rf build
+
+# The browser build (WebAssembly): build/web/ holds the page. Needs nothing of `make run`/`make test`.
+web:
+	@bash scripts/web/install-tools.sh
+	@bash scripts/web/build-deps.sh
+	@bash -c 'source scripts/web/env.sh && emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/web-obj -j $(JOBS)'
+	@ls -l build/web/index.html build/web/index.wasm build/web/index.data
+
+web-test: web build-game
+	@bash scripts/web/install-tools.sh --browser
+	@bash scripts/web/run-web-test.sh
