@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lib/watch_list.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -32,7 +33,16 @@ void TraceWriter::WriteFrame(engine::Engine& engine) {
   // name): a byte that is not UTF-8 is written as U+FFFD instead of failing the run.
   constexpr auto kAnyBytes = nlohmann::json::error_handler_t::replace;
   for (auto& [k, v] : r.extras.items()) line[k] = nlohmann::ordered_json::parse(v.dump(-1, ' ', false, kAnyBytes));
-  out_ << line.dump(-1, ' ', false, kAnyBytes) << '\n';
+  text_ = line.dump(-1, ' ', false, kAnyBytes);
+  if (watches_ && !watches_->Empty()) {
+    // Spliced in as text: the watch list writes its values as scene files do, without json objects.
+    watches_->Sample(engine);
+    text_.pop_back();
+    text_ += ",\"watch\":";
+    text_ += watches_->Json();
+    text_ += '}';
+  }
+  out_ << text_ << '\n';
   if (!out_) throw std::runtime_error("cannot write the trace file " + path_);
 }
 
