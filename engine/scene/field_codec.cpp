@@ -33,9 +33,21 @@ double ReadFinite(const nlohmann::json& j, LoadContext& ctx, double limit) {
   return d;
 }
 
+namespace {
+// A float field: what rounds to a finite float is taken (3.4028235e38, the float maximum written
+// in its shortest form, lies a little above it as a double); what would become infinite is not.
+float ReadFiniteFloat(const nlohmann::json& j, LoadContext& ctx) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  const double d = j.get<double>();
+  if (std::fabs(d) > kMax && std::fabs(d) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103))
+    return static_cast<float>(std::copysign(kMax, d));
+  return static_cast<float>(ReadFinite(j, ctx, kMax));
+}
+}  // namespace
+
 float ReadFloat(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + Describe(j));
-  return static_cast<float>(ReadFinite(j, ctx, std::numeric_limits<float>::max()));
+  return ReadFiniteFloat(j, ctx);
 }
 
 void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, int minimum) {
@@ -56,7 +68,7 @@ void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, in
     if (!j[i].is_number()) ctx.Fail("expected numbers in the array, got " + Describe(j[i]) + " at " + std::to_string(i));
     std::string w = ctx.where;
     ctx.where += "/" + std::to_string(i);
-    out[i] = static_cast<float>(ReadFinite(j[i], ctx, std::numeric_limits<float>::max()));
+    out[i] = ReadFiniteFloat(j[i], ctx);
     ctx.where = w;
   }
 }

@@ -110,7 +110,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
   static std::string TypeName() { return "a number"; }
   static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, got " + codec::Describe(j));
-    v = static_cast<T>(codec::ReadFinite(j, ctx, std::numeric_limits<T>::max()));
+    if constexpr (std::is_same_v<T, float>)
+      v = codec::ReadFloat(j, ctx);
+    else
+      v = static_cast<T>(codec::ReadFinite(j, ctx, std::numeric_limits<T>::max()));
   }
   static void Write(T v, std::string& out) {
     if constexpr (std::is_same_v<T, float>) codec::WriteFloat(v, out);

@@ -106,6 +106,8 @@ TEST_F(HostileScenes, NumbersNoDoubleOrFieldCanHoldAreRefusedWithTheirPlace) {
   };
   for (const Case& c : cases) EXPECT_HAS(ErrorOf(c.scene), c.says);
   EXPECT_HAS(ErrorOf("{\"objects\": [{\"layer\": 1e400}]}"), "number overflow parsing '1e400'");
+  // The float maximum in its shortest form is a little above it as a double, and still a float.
+  EXPECT_EQ(ErrorOf(R"({"objects": [{"position": [0, 3.4028235e38, -3.4028235e38]}]})"), "");
 
   // In a template, the template is named and the scene that used it.
   assets.Write("templates/big.json", R"({"name": "Big", "scale": [1, 1, 1e400]})");
