@@ -291,6 +291,8 @@ void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMa
     ListenerSpec copy = l;
     if (Object* t = l.target.Get())
       if (Object* mapped = map.Find(t)) copy.target.Reset(mapped);
+    // A static reference into the copied hierarchy points into the copy, as a field's would.
+    if (l.staticArgs && l.method->copyBound) copy.staticArgs = l.method->copyBound(l.staticArgs.get(), map);
     dst.AddPersistentListener(std::move(copy));
   }
 }
