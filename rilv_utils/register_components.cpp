@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "rilv_utils/end_zone.h"
 #include "rilv_utils/level_manager.h"
+#include "rilv_utils/on_collision_event.h"
 #include "rilv_utils/target_fps.h"
 #include "rilv_utils/tfps.h"
 #include "rilv_utils/time_manager.h"
@@ -14,4 +15,5 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   registry.Add<EndZone>("EndZone");
   registry.Add<TargetFPS>("TargetFPS");
   registry.Add<TFPS>("TFPS");
+  registry.Add<OnCollisionEvent>("OnCollisionEvent");
 }
