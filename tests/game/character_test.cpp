@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/ragdoll/animator.h"
+#include "engine/ui/button.h"
 #include "game/heel_upgrade.h"
 #include "ozk_vantrel/heel_part.h"
 #include "rilv_utils/on_collision_event.h"
@@ -63,6 +64,48 @@ TEST_F(CharacterTest, PointerAndSpaceTogglesFollowTheTapTable) {
     EXPECT_EQ(jumped, s.jumps) << s.input;
     EXPECT_EQ(root->GetComponent<Animator>()->GetBool("Clinch"), s.clinched) << s.input;
   }
+}
+
+TEST_F(CharacterTest, APressOnAnInterfaceButtonIsTheButtonsNotATap) {
+  Load(Level(R"({"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+      {"template": "templates/button.json", "name": "Restart",
+       "set": [{"type": "Image", "field": "anchoredPosition", "value": [0, 60]},
+               {"type": "Text", "field": "anchoredPosition", "value": [0, 60]}]}]})"));
+  Play("", 1.0);
+  ASSERT_TRUE(Attached());
+  int clicks = 0;
+  e->scenes().Active().Find("HUD/Restart")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  // Held on the button and released there: a click, no clinch, no jump.
+  bool jumped = false;
+  Play("0 move 360 100\n0.02 down pointer\n0.3 up pointer\n", 0.4, [&] {
+    jumped = jumped || Fired("OnJump");
+    EXPECT_FALSE(flipper->IsClinched());
+  });
+  // Pressed and released within one frame on the button: the same.
+  Play("0 down pointer\n0 up pointer\n", 0.1, [&] { jumped = jumped || Fired("OnJump"); });
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(jumped);
+  EXPECT_FALSE(flipper->IsClinched());
+  // The same tap elsewhere on the screen, and the space key over the button, are taps.
+  Play("0 move 360 700\n0.02 down pointer\n", 0.1);
+  EXPECT_TRUE(flipper->IsClinched());
+  Play("0 up pointer\n", 0.05, [&] { jumped = jumped || Fired("OnJump"); });
+  EXPECT_TRUE(jumped);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(CharacterTest, EachFrameTracesThePlayer) {
+  Load(Level());
+  Play("", 1.0);
+  const nlohmann::json& p = e->frameRecord().extras.at("player");
+  ASSERT_EQ(p.at("position").size(), 3u);
+  EXPECT_NEAR(p["position"][2].get<float>(), 0.0f, 1e-3);
+  EXPECT_EQ(p.at("velocity").size(), 3u);
+  EXPECT_NEAR(p.at("up")[1].get<float>(), 1.0f, 1e-4);
+  EXPECT_TRUE(p.at("attached").get<bool>());
+  EXPECT_FALSE(p.at("clinched").get<bool>());
+  EXPECT_FALSE(p.at("sliding").get<bool>());
+  EXPECT_FALSE(p.at("dead").get<bool>());
 }
 
 TEST_F(CharacterTest, HoldingInTheAirSpinsAndReleasingStopsTheSpinSoon) {
