@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ragdoll/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/heel_upgrade.h"
 #include "ozk_vantrel/heel_part.h"
 #include "rilv_utils/on_collision_event.h"
@@ -92,6 +93,23 @@ TEST_F(CharacterTest, APressOnAnInterfaceButtonIsTheButtonsNotATap) {
   Play("0 up pointer\n", 0.05, [&] { jumped = jumped || Fired("OnJump"); });
   EXPECT_TRUE(jumped);
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(CharacterTest, TheLevelTextCountsWinsAndEachWinAddsAtOnce) {
+  Load(Level());
+  engine::Text& label = *root->transform().Find("LevelLabel/Text")->gameObject().GetComponent<engine::Text>();
+  EXPECT_EQ(label.text, "LEVEL 1");  // no "lvl" yet
+  flipper->Win();
+  EXPECT_EQ(e->settings().GetInt("lvl", -1), 1);
+  flipper->Win();
+  EXPECT_EQ(e->settings().GetInt("lvl", -1), 2);
+  // Both schedule a reload of the active level 3 s later; the first one ends it.
+  Play("", 2.9);
+  EXPECT_EQ(e->scenes().Active().Find("Character"), root);
+  Play("", 0.2);
+  EXPECT_EQ(e->scenes().Active().Find("Character"), nullptr);  // the placeholder level 1 file
+  Load(Level());
+  EXPECT_EQ(root->transform().Find("LevelLabel/Text")->gameObject().GetComponent<engine::Text>()->text, "LEVEL 3");
 }
 
 TEST_F(CharacterTest, EachFrameTracesThePlayer) {
