@@ -184,16 +184,19 @@ def animator():
     spin = {"Spine": [30, 0, 0], "Head": [-20, 0, 0],
             "LeftUpLeg": [-90, 0, 0], "RightUpLeg": [-90, 0, 0], "LeftLeg": [130, 0, 0], "RightLeg": [130, 0, 0],
             "LeftArm": [-80, 0, -10], "RightArm": [-80, 0, 10], "LeftForeArm": [-110, 0, 0], "RightForeArm": [-110, 0, 0]}
-    struggle_a = dict(stand, LeftArm=[-20, 0, -75], RightArm=[20, 0, 75], LeftForeArm=[-40, 0, 0], RightForeArm=[-40, 0, 0])
-    struggle_b = dict(stand, LeftArm=[20, 0, -60], RightArm=[-20, 0, 60], LeftForeArm=[-10, 0, 0], RightForeArm=[-10, 0, 0])
+    # Keeping its balance on the heels: arms out, rocking, the chest swaying against them.
+    struggle_a = dict(stand, Spine=[4, 0, 5], LeftArm=[-15, 0, -70], RightArm=[15, 0, 55],
+                      LeftForeArm=[-30, 0, 0], RightForeArm=[-15, 0, 0])
+    struggle_b = dict(stand, Spine=[4, 0, -5], LeftArm=[15, 0, -55], RightArm=[-15, 0, 70],
+                      LeftForeArm=[-15, 0, 0], RightForeArm=[-30, 0, 0])
     return {
         "type": "Animator", "crossFade": 0.12, "parameters": ["Spin", "Clinch", "Struggle"],
         "states": [
             {"name": "Spin", "when": {"Spin": True}, "pose": state_pose(spin)},
             {"name": "Clinch", "when": {"Clinch": True}, "pose": state_pose(clinch)},
             {"name": "Struggle", "when": {"Struggle": True}, "loop": True, "keys": [
-                {"duration": 0.18, "pose": state_pose(struggle_a)},
-                {"duration": 0.18, "pose": state_pose(struggle_b)}]},
+                {"duration": 0.3, "pose": state_pose(struggle_a)},
+                {"duration": 0.3, "pose": state_pose(struggle_b)}]},
             {"name": "Stand", "pose": state_pose(stand)},
         ],
     }
