@@ -31,6 +31,7 @@ ANGULAR_DAMPER = 0.82          # per frame without spin-up
 ROOT_MASS = 60.0
 PUPPET_MASS = 50.0
 HEEL_HEIGHT = 0.15
+STAND_FOOT_PITCH = 30.0        # degrees the standing pose points the feet (toes down)
 HIP_HEIGHT = 1.0               # body pivot above the root (the root is at the heel tips)
 
 # The humanoid builder's limbs: bone, limb, parent, joint (standing), shape, size, centre, mass
@@ -104,7 +105,9 @@ def heel(side, foot_path):
     # A heel piece: its origin at the back of the shoe's sole, its collider and look below, its
     # bottom marker at the tip. The relay hands its contacts to the landing test, then the shoes.
     return {
-        "name": side + "Heel", "position": [0, -SOLE_BELOW_FOOT, -0.04],
+        # Turned against the standing pose's pointed foot, so that the piece and the copies stacked
+        # under it hang straight down while the character stands.
+        "name": side + "Heel", "position": [0, -SOLE_BELOW_FOOT, -0.04], "rotation": [-STAND_FOOT_PITCH, 0, 0],
         "components": [
             {"type": "HeelPart", "_bottomT": foot_path + "/" + side + "Heel/Bottom"},
             {"type": "BoxCollider", "size": [0.06, HEEL_HEIGHT, 0.06], "center": [0, -HEEL_HEIGHT / 2, 0]},
@@ -112,7 +115,7 @@ def heel(side, foot_path):
                 {"target": "Shoes", "component": "StickyShoes", "method": "OnCollisionEC"}]},
         ],
         "children": [
-            {"name": "Look", "position": [0, -HEEL_HEIGHT / 2, 0], "scale": [0.05, HEEL_HEIGHT, 0.05],
+            {"name": "Look", "position": [0, -HEEL_HEIGHT / 2, 0], "scale": [0.065, HEEL_HEIGHT, 0.065],
              "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": HEEL}]}]},
             {"name": "Bottom", "position": [0, -HEEL_HEIGHT, 0]},
         ],
@@ -174,7 +177,7 @@ def state_pose(d):
 
 def animator():
     stand = {"LeftArm": [0, 0, -12], "RightArm": [0, 0, 12], "LeftForeArm": [-15, 0, 0], "RightForeArm": [-15, 0, 0],
-             "LeftFoot": [30, 0, 0], "RightFoot": [30, 0, 0]}
+             "LeftFoot": [STAND_FOOT_PITCH, 0, 0], "RightFoot": [STAND_FOOT_PITCH, 0, 0]}
     # Braced, not crouched: the skeleton hangs from the hips, so bent knees would lift the heels
     # off the surface they stick to.
     clinch = {"Spine": [30, 0, 0], "Head": [-20, 0, 0],
