@@ -238,7 +238,10 @@ def character():
         "OnSlide": [call("Feedback/Launch", "AudioSource", "Play")],
         "OnStopSlide": [call("Feedback/Launch", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
         # The limp ragdoll falls on its own: the animated skeleton (and the heels on it) goes.
-        "OnDeath": [call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False), call("Feedback/Death", "AudioSource", "Play"),
+        # A hidden body may still be spun by a held tap and counted: dead, it celebrates no flip.
+        "OnDeath": [call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False),
+                    call("Feedback/Flip", "AudioSource", "SetVolume", 0.0),
+                    call("Feedback/Sparkle", "GameObject", "SetActive", False), call("Feedback/Death", "AudioSource", "Play"),
                     call("Feedback/Poof", "ParticleBurst", "Emit")],
         "OnFlip": [call("Feedback/Flip", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
         "isFeetAttached": "Flag",
