@@ -27,6 +27,11 @@ function(hw_test_suite name)
   endif()
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${T_DEPS} hw_test_support GTest::gtest_main GTest::gmock)
+  # The environment also goes in front of the command: gtest_discover_tests splits an ENVIRONMENT
+  # list into separate properties and keeps only its first entry (media tests then met the default
+  # video driver instead of the offscreen one).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    env HW_SOURCE_DIR=${PROJECT_SOURCE_DIR} HW_BINARY_DIR=${PROJECT_BINARY_DIR} ${T_ENV})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "HW_SOURCE_DIR=${PROJECT_SOURCE_DIR};HW_BINARY_DIR=${PROJECT_BINARY_DIR};${T_ENV}"
