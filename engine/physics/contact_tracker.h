@@ -1,7 +1,9 @@
 // ContactTracker: contacts and trigger overlaps found by walking Bullet's manifolds once per step.
 // A pair is keyed by the two colliders' instance ids (not pointers, so order and reuse cannot break
 // determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
-// the scan, in key order, never from inside Bullet. Internal to engine/physics.
+// the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
+// only a side that hears is filled (contact_listeners.h): a side that starts listening while its
+// pair touches gets an enter, one that stops gets nothing more. Internal to engine/physics.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ class ContactTracker {
     const btPersistentManifold* manifold;
     bool swapped;  // a is the manifold's body 1
     bool asleep;   // Bullet left the manifold as it was: both objects sleep
+    bool heardA, heardB;
     size_t order;  // place in the scan: the dispatcher's manifold order, which does not depend on addresses
   };
   struct Record {
@@ -55,16 +58,21 @@ class ContactTracker {
     Collision forA, forB;
     Rigidbody* bodyA = nullptr;
     Rigidbody* bodyB = nullptr;
+    bool heardA = false, heardB = false;  // filled and delivered for this side
+    bool namedA = false, namedB = false;  // this side's record names the parties
   };
-  enum class Kind { Enter, Stay, Exit };
+  enum class Kind { None, Enter, Stay, Exit };
   struct Event {
-    Kind kind;
+    Kind kindA, kindB;
     bool fromPrevious;
     size_t index;
   };
 
-  void Fill(Record& r, size_t first, size_t last, bool fresh);
-  void Deliver(Kind kind, Record& r);
+  // Whether anyone hears the collider's pairs of this kind.
+  static bool Heard(Collider& c, bool trigger);
+  void Fill(Record& r, size_t first, size_t last);
+  void Name(Record& r, bool sideA, const Pending& p);
+  void Deliver(const Event& e, Record& r);
   void Side(Kind kind, Record& r, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
 

@@ -11,6 +11,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/physics/contact_listeners.h"
 
 namespace engine {
 
@@ -84,6 +85,7 @@ struct ColliderState {
   int layer = -1;
   bool registered = false;
   bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
+  ContactListeners listeners;        // who hears its contacts (contact_listeners.h)
 };
 
 struct JointState {
@@ -96,5 +98,8 @@ struct JointState {
   bool dirty = true;                 // rebuild at the next step
   bool limitsDirty = true;
 };
+
+// Sets a Bullet object's friction and bounciness from its colliders (physics_material.cpp).
+void ApplyMaterials(btCollisionObject& object, const Collider* const* colliders, size_t count);
 
 }  // namespace engine

@@ -297,6 +297,7 @@ struct PhysicsSystem::Impl {
     }
     st.handle.children = st.compound ? &st.children : nullptr;
     st.body->setCollisionShape(st.shape);
+    ApplyMaterials(*st.body, st.children.data(), st.children.size());
     ApplyMass(rb);
     // Keep the object where it is: the body frame moved with the centre of mass.
     btTransform pose = ObjectPose(rb.transform()) * st.comOffset;
@@ -485,6 +486,8 @@ struct PhysicsSystem::Impl {
       if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       flags |= cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       o.setCollisionFlags(flags);
+      const Collider* self = &c;
+      ApplyMaterials(o, &self, 1);
       // Static pieces sleep, so that Bullet never runs the narrow phase between two of them.
       if (cs.body) {
         o.forceActivationState(DISABLE_DEACTIVATION);

@@ -30,6 +30,7 @@ void Rigidbody::Awake() {
   // Scene-file values reach Bullet here; later changes go through the setters.
   mass_ = std::max(mass_, 1e-7f);
   state_->autoCom = !centerOfMassSet_;
+  SetSleepThresholds(sleepVelocity_, sleepAngularVelocity_);
   if (!isKinematic_) {
     state_->body->setLinearVelocity(ToBt(initialVelocity_));
     state_->body->setAngularVelocity(ToBt(initialAngularVelocity_));
@@ -214,6 +215,12 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
   if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b.applyForce(f, rel);
   else b.applyImpulse(f, rel);
   if (force != Vector3{}) b.activate(true);
+}
+
+void Rigidbody::SetSleepThresholds(float velocity, float angularVelocity) {
+  sleepVelocity_ = std::max(velocity, 0.0f);
+  sleepAngularVelocity_ = std::max(angularVelocity, 0.0f);
+  state_->body->setSleepingThresholds(sleepVelocity_, sleepAngularVelocity_);
 }
 
 bool Rigidbody::IsSleeping() const {
