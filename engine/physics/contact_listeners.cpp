@@ -50,4 +50,13 @@ const ContactListeners& ListenersOf(Collider& collider) {
   return l;
 }
 
+bool MayBeHeard(Collider& collider, bool trigger, std::int64_t epoch) {
+  ContactListeners& l = collider.State().listeners;
+  if (!l.built || l.epoch != epoch) {
+    ListenersOf(collider);
+    l.epoch = epoch;
+  }
+  return trigger ? !l.trigger.empty() : !l.contact.empty();
+}
+
 }  // namespace engine

@@ -23,9 +23,15 @@ struct ContactListeners {
   std::size_t ownCount = 0, bodyCount = 0;
   std::int64_t ownNewest = -1, bodyNewest = -1, bodyId = -1;
   bool built = false;
+  std::int64_t epoch = -1;  // the listener epoch at which the lists were last known to be right
 };
 
 // The collider's listeners, brought up to date first.
 const ContactListeners& ListenersOf(Collider& collider);
+
+// Whether anyone may hear the collider's contacts (trigger = false) or overlaps. Between two changes
+// of the listener epoch (something was made, a body came or went) the answer is the cached one: a
+// listener destroyed since may still count, never one added since. Delivery checks in full.
+bool MayBeHeard(Collider& collider, bool trigger, std::int64_t epoch);
 
 }  // namespace engine

@@ -33,9 +33,18 @@ const PhysicsHandle* HandleOf(Collider& c) {
 
 }  // namespace
 
-bool ContactTracker::Heard(Collider& c, bool trigger) {
+bool ContactTracker::HeardNow(Collider& c, bool trigger) {
   const ContactListeners& l = ListenersOf(c);
   return trigger ? !l.trigger.empty() : !l.contact.empty();
+}
+
+bool ContactTracker::Heard(const PhysicsHandle& h, bool trigger) const {
+  if (h.heardEpoch != listenEpoch_) {
+    h.heardBits = (MayBeHeard(*h.collider, false, listenEpoch_) ? 1u : 0u) |
+                  (MayBeHeard(*h.collider, true, listenEpoch_) ? 2u : 0u);
+    h.heardEpoch = listenEpoch_;
+  }
+  return (h.heardBits & (trigger ? 2u : 1u)) != 0;
 }
 
 void ContactTracker::Scan(PhysicsWorld& world) {
@@ -52,12 +61,13 @@ void ContactTracker::Scan(PhysicsWorld& world) {
     if (h0->collider && h1->collider) {
       // One collider a side (most manifolds): the pair is known before any point is read, and a pair
       // nobody hears costs nothing more.
+      // Bullet's object kinds tell a trigger without a look at the collider.
+      const bool trigger = h0->kind == PhysicsHandle::Kind::Trigger || h1->kind == PhysicsHandle::Kind::Trigger;
+      const bool heard0 = Heard(*h0, trigger), heard1 = Heard(*h1, trigger);
+      if (!heard0 && !heard1) continue;
       Collider* c0 = h0->collider;
       Collider* c1 = h1->collider;
       if (c0 == c1 || (c0->State().body && c0->State().body == c1->State().body)) continue;
-      const bool trigger = c0->IsTrigger() || c1->IsTrigger();
-      const bool heard0 = Heard(*c0, trigger), heard1 = Heard(*c1, trigger);
-      if (!heard0 && !heard1) continue;
       bool touching = false;
       for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
       if (!touching) continue;
@@ -214,6 +224,18 @@ void ContactTracker::Dispatch() {
       events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
       ++pi;
       continue;
+    }
+    if (!takePrev) {
+      // The scan may count a listener destroyed since the last change; whoever is handed a record
+      // is checked in full.
+      Pending& p = pending_[ci];
+      const bool trigger = p.a->IsTrigger() || p.b->IsTrigger();
+      p.heardA = p.heardA && HeardNow(*p.a, trigger);
+      p.heardB = p.heardB && HeardNow(*p.b, trigger);
+      if (!both && !p.heardA && !p.heardB) {
+        ci = cj;
+        continue;
+      }
     }
     if (both) {
       next_.push_back(std::move(previous_[pi]));

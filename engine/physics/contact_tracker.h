@@ -12,6 +12,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/contact_listeners.h"
 #include "engine/physics/physics_state.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ class ContactTracker {
   // A point counts as touching up to this gap; Bullet keeps points further apart than that.
   static constexpr float kSlop = 0.01f;
 
+  // Grows whenever the set of listeners may have grown (physics_system: objects made, bodies
+  // registered or moved between colliders); the scan trusts cached answers until it changes.
+  void SetListenEpoch(std::int64_t epoch) { listenEpoch_ = epoch; }
   // Adds the touching pairs of one world after its step.
   void Scan(PhysicsWorld& world);
   // Compares with the previous step and calls the hooks; keeps this step's pairs.
@@ -69,7 +73,11 @@ class ContactTracker {
   };
 
   // Whether anyone hears the collider's pairs of this kind.
-  static bool Heard(Collider& c, bool trigger);
+  bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
+  // In full, now.
+  static bool HeardNow(Collider& c, bool trigger);
+  // The same for the one collider of a Bullet object, cached on its handle.
+  bool Heard(const PhysicsHandle& h, bool trigger) const;
   void Fill(Record& r, size_t first, size_t last);
   void Name(Record& r, bool sideA, const Pending& p);
   void Deliver(const Event& e, Record& r);
@@ -84,6 +92,7 @@ class ContactTracker {
   std::vector<Event> events_;
   std::vector<Component*> targets_;
   std::int64_t epoch_ = 0;
+  std::int64_t listenEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -36,6 +36,10 @@ struct PhysicsHandle {
   std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
   bool isStatic = false;            // no body at all
   std::int64_t readdEpoch = -10;    // contact epoch at the last removal and re-add
+  // Whether anyone hears the one collider's contacts (bit 0) or overlaps (bit 1), as of the
+  // listener epoch heardEpoch: read straight from the manifold's objects, with no further look-up.
+  mutable std::int64_t heardEpoch = -1;
+  mutable unsigned heardBits = 0;
 };
 
 struct BodyState {

@@ -62,6 +62,10 @@ struct PhysicsSystem::Impl {
   bool writeOrderDirty = true;
   bool queryDirty = true;
   ContactTracker tracker;
+  // Grows when listeners may have come: objects made (seen through the engine's id counter), bodies
+  // registered or gone, colliders moved to another body.
+  std::int64_t listenEpoch = 0;
+  std::int64_t idsSeen = -1;
 
   explicit Impl(PhysicsSystem& s) : sys(s) {}
 
@@ -296,6 +300,7 @@ struct PhysicsSystem::Impl {
       }
     }
     st.handle.children = st.compound ? &st.children : nullptr;
+    st.handle.heardEpoch = -1;
     st.body->setCollisionShape(st.shape);
     ApplyMaterials(*st.body, st.children.data(), st.children.size());
     ApplyMass(rb);
@@ -442,6 +447,7 @@ struct PhysicsSystem::Impl {
     cs.seenValid = true;
     Rigidbody* rb = FindBody(c);
     if (rb != cs.body) {
+      ++listenEpoch;
       if (cs.body) cs.body->State().shapeDirty = true;
       cs.body = rb;
       cs.shapeDirty = true;  // a mesh becomes its hull on a body, and back
@@ -498,6 +504,7 @@ struct PhysicsSystem::Impl {
       cs.handle.body = cs.body;
       cs.handle.collider = &c;
       cs.handle.isStatic = cs.body == nullptr;
+      cs.handle.heardEpoch = -1;
       // A trigger riding on a body never reports the body itself.
       if (cs.ignored) o.setIgnoreCollisionCheck(cs.ignored, false);
       cs.ignored = cs.body ? cs.body->State().body.get() : nullptr;
@@ -800,6 +807,11 @@ void PhysicsSystem::FixedStep(double dt) {
   m.queryDirty = false;
   m.WriteBack();
   // Contacts of every world, gathered before any hook runs so that hooks cannot disturb the scan.
+  if (Engine* e = Engine::TryCurrent(); e && e->InstanceIdsIssued() != m.idsSeen) {
+    m.idsSeen = e->InstanceIdsIssued();
+    ++m.listenEpoch;
+  }
+  m.tracker.SetListenEpoch(m.listenEpoch);
   for (auto& [s, w] : m.worlds) m.tracker.Scan(*w);
   m.tracker.Dispatch();
 }
@@ -832,6 +844,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   st.havePoses = false;
   impl_->bodies.push_back(&body);
   impl_->writeOrderDirty = true;
+  ++impl_->listenEpoch;
   // Colliders below it now belong to it.
   Impl::ForEachCollider(body.transform(), [](Collider& c) { c.State().seenValid = false; });
 }
@@ -840,6 +853,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
   BodyState& st = body.State();
   if (st.system != this) return;
   impl_->RemoveBodyFromWorld(body, true);
+  ++impl_->listenEpoch;
   auto& v = impl_->bodies;
   v.erase(std::remove(v.begin(), v.end(), &body), v.end());
   impl_->writeOrderDirty = true;
