@@ -42,6 +42,18 @@ struct PhysicsHandle {
   mutable unsigned heardBits = 0;
 };
 
+struct BodyState;
+
+// Bullet reports each body it moved through its motion state, once per step and in its own body
+// order: the write-back takes exactly those, instead of looking at every body. Its pose stays the
+// body's own (getWorldTransform hands back what the body holds), so setting the body's transform
+// directly is never overwritten.
+struct MotionRelay final : btMotionState {
+  BodyState* state = nullptr;
+  void getWorldTransform(btTransform& out) const override;
+  void setWorldTransform(const btTransform&) override;
+};
+
 struct BodyState {
   Rigidbody* owner = nullptr;
   PhysicsSystem* system = nullptr;
@@ -67,7 +79,15 @@ struct BodyState {
   Vector3 prevPos{}, curPos{};
   Quaternion prevRot{}, curRot{};
   bool havePoses = false;
+  std::int64_t writtenStep = -1;     // the step whose pose curPos holds
+  MotionRelay relay;
+  std::vector<Rigidbody*>* moved = nullptr;  // where the relay lists it, while registered
 };
+
+inline void MotionRelay::getWorldTransform(btTransform& out) const { out = state->body->getWorldTransform(); }
+inline void MotionRelay::setWorldTransform(const btTransform&) {
+  if (state->moved) state->moved->push_back(state->owner);
+}
 
 struct ColliderState {
   Collider* owner = nullptr;
@@ -86,6 +106,7 @@ struct ColliderState {
   Vector3 builtScale{1, 1, 1};
   btTransform localToBody = btTransform::getIdentity();  // in the body's centre-of-mass frame
   btTransform lastWorld = btTransform::getIdentity();
+  std::uint64_t chainStamp = 0;      // of the transforms from it to its root at the last pose (ChainStamp)
   int layer = -1;
   bool registered = false;
   bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object

@@ -42,6 +42,17 @@ bool NearIdentity(const btTransform& t) {
   return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1) < 1e-7f;
 }
 
+// Changes whenever the transform or one of its ancestors moves or is re-parented: a moved piece is
+// found without working out its world pose.
+std::uint64_t ChainStamp(const Transform& t) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const Transform* p = &t; p; p = p->Parent()) {
+    h = (h ^ p->Version()) * 1099511628211ull;
+    h = (h ^ reinterpret_cast<std::uintptr_t>(p)) * 1099511628211ull;
+  }
+  return h;
+}
+
 int Depth(const Transform& t) {
   int d = 0;
   for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
@@ -58,8 +69,8 @@ struct PhysicsSystem::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
   std::vector<ConfigurableJoint*> joints;
-  std::vector<Rigidbody*> writeOrder;
-  bool writeOrderDirty = true;
+  std::vector<Rigidbody*> moved;         // bodies Bullet moved in the last step (MotionRelay)
+  std::vector<Rigidbody*> interpolated;  // bodies drawn between their last two poses
   bool queryDirty = true;
   ContactTracker tracker;
   // Grows when listeners may have come: objects made (seen through the engine's id counter), bodies
@@ -347,10 +358,7 @@ struct PhysicsSystem::Impl {
     if (!st.seenValid || t.Version() != st.seenVersion) {
       // Re-parenting shows in the version too.
       int depth = Depth(t);
-      if (depth != st.depth) {
-        st.depth = depth;
-        writeOrderDirty = true;
-      }
+      st.depth = depth;
     }
     FollowChildren(rb);
     btRigidBody& b = *st.body;
@@ -377,25 +385,19 @@ struct PhysicsSystem::Impl {
     st.preStepVelocity = b.getLinearVelocity();
   }
 
+  // Poses of the bodies Bullet moved, to their transforms, parents before children (a body on a
+  // child object of another is written after it, so that it ends where the simulation has it).
   void WriteBack() {
-    if (writeOrderDirty) {
-      writeOrder = bodies;
-      std::stable_sort(writeOrder.begin(), writeOrder.end(),
+    bool nested = false;
+    for (Rigidbody* rb : moved) nested = nested || rb->State().depth > 0;
+    if (nested)
+      std::stable_sort(moved.begin(), moved.end(),
                        [](Rigidbody* a, Rigidbody* b) { return a->State().depth < b->State().depth; });
-      writeOrderDirty = false;
-    }
-    for (Rigidbody* rb : writeOrder) {
+    for (Rigidbody* rb : moved) {
       BodyState& st = rb->State();
       if (!st.world || rb->isKinematic_) continue;
       btRigidBody& b = *st.body;
       Transform& t = rb->transform();
-      if (!b.isActive() && st.havePoses) {
-        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) {
-          st.prevPos = st.curPos;
-          st.prevRot = st.curRot;
-        }
-        continue;
-      }
       btTransform pose = b.getWorldTransform() * st.comOffset.inverse();
       Vector3 p = FromBt(pose.getOrigin());
       Quaternion q = FromBt(pose.getRotation());
@@ -409,10 +411,12 @@ struct PhysicsSystem::Impl {
       st.curPos = p;
       st.curRot = q;
       st.havePoses = true;
+      st.writtenStep = sys.steps_;
       t.SetPositionAndRotation(p, q);
       st.seenVersion = t.Version();
       st.seenValid = true;
     }
+    moved.clear();
   }
 
   // ---- colliders ----
@@ -510,6 +514,7 @@ struct PhysicsSystem::Impl {
       cs.ignored = cs.body ? cs.body->State().body.get() : nullptr;
       if (cs.ignored) o.setIgnoreCollisionCheck(cs.ignored, true);
       cs.lastWorld = ShapePose(c);
+      cs.chainStamp = ChainStamp(c.transform());
       o.setWorldTransform(cs.lastWorld);
       o.setInterpolationWorldTransform(cs.lastWorld);
       cs.layer = layer;
@@ -520,6 +525,9 @@ struct PhysicsSystem::Impl {
       cs.moving = false;
       return;
     }
+    const std::uint64_t stamp = ChainStamp(c.transform());
+    if (stamp == cs.chainStamp && !cs.moving) return;
+    cs.chainStamp = stamp;
     btTransform pose = ShapePose(c);
     if (!SameTransform(pose, cs.lastWorld)) {
       cs.lastWorld = pose;
@@ -802,6 +810,7 @@ void PhysicsSystem::FixedStep(double dt) {
   if (!(dt > 0)) return;
   Impl& m = *impl_;
   m.Sync(dt);
+  m.moved.clear();
   for (auto& [s, w] : m.worlds) w->Step(dt);
   ++steps_;
   m.queryDirty = false;
@@ -822,11 +831,16 @@ void PhysicsSystem::LateFrame() {
   const Clock& clock = e->clock();
   float alpha = clock.fixedDeltaTime > 0 ? static_cast<float>(clock.accumulator / clock.fixedDeltaTime) : 1.0f;
   alpha = std::clamp(alpha, 0.0f, 1.0f);
-  for (Rigidbody* rb : impl_->bodies) {
+  for (Rigidbody* rb : impl_->interpolated) {
     BodyState& st = rb->State();
-    if (rb->interpolation_ != RigidbodyInterpolation::Interpolate || rb->isKinematic_ || !st.havePoses) continue;
+    if (rb->isKinematic_ || !st.havePoses) continue;
     Transform& t = rb->transform();
     if (t.Version() != st.seenVersion) continue;  // moved by hand: leave it be
+    if (st.writtenStep != steps_) {
+      // Bullet did not move it in the last step (asleep): it stands where it was written.
+      st.prevPos = st.curPos;
+      st.prevRot = st.curRot;
+    }
     t.SetPositionAndRotation(Vector3::LerpUnclamped(st.prevPos, st.curPos, alpha),
                              Quaternion::Slerp(st.prevRot, st.curRot, alpha));
     st.seenVersion = t.Version();
@@ -843,7 +857,8 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   st.seenValid = false;
   st.havePoses = false;
   impl_->bodies.push_back(&body);
-  impl_->writeOrderDirty = true;
+  st.moved = &impl_->moved;
+  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.push_back(&body);
   ++impl_->listenEpoch;
   // Colliders below it now belong to it.
   Impl::ForEachCollider(body.transform(), [](Collider& c) { c.State().seenValid = false; });
@@ -856,7 +871,11 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
   ++impl_->listenEpoch;
   auto& v = impl_->bodies;
   v.erase(std::remove(v.begin(), v.end(), &body), v.end());
-  impl_->writeOrderDirty = true;
+  auto& vi = impl_->interpolated;
+  vi.erase(std::remove(vi.begin(), vi.end(), &body), vi.end());
+  auto& vm = impl_->moved;
+  vm.erase(std::remove(vm.begin(), vm.end(), &body), vm.end());
+  st.moved = nullptr;
   st.system = nullptr;
   for (Collider* c : impl_->colliders) {
     ColliderState& cs = c->State();
@@ -918,6 +937,12 @@ void PhysicsSystem::RemoveJoint(ConfigurableJoint& joint) {
 }
 
 void PhysicsSystem::BodyShapeChanged(Rigidbody& body) { body.State().shapeDirty = true; }
+
+void PhysicsSystem::InterpolationChanged(Rigidbody& body) {
+  auto& v = impl_->interpolated;
+  v.erase(std::remove(v.begin(), v.end(), &body), v.end());
+  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) v.push_back(&body);
+}
 
 void PhysicsSystem::ApplyKinematic(Rigidbody& body) {
   BodyState& st = body.State();

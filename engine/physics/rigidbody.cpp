@@ -16,6 +16,8 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
   info.m_angularDamping = 0;
   info.m_friction = 0.6f;
   state_->body = std::make_unique<btRigidBody>(info);
+  state_->relay.state = state_.get();
+  state_->body->setMotionState(&state_->relay);
   state_->body->setUserPointer(&state_->handle);
   state_->handle.kind = PhysicsHandle::Kind::Body;
   state_->handle.body = this;
@@ -98,6 +100,7 @@ void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
   if (mode == interpolation_) return;
   interpolation_ = mode;
   state_->havePoses = false;
+  if (state_->system) state_->system->InterpolationChanged(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
