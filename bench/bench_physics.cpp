@@ -7,10 +7,11 @@
 //   Engine/N    engine frames of 0.01 s over Rigidbody + BoxCollider objects, no component listening;
 //   Listened/N  the same with a registered component counting contact hooks on every box.
 // The three run interleaved, round after round, so that a machine busy with other work slows them
-// alike; at the end the ratios to Bare of each round and their median are printed. Contacts (pairs
+// alike; each run's thread CPU time is kept, and at the end the ratios to Bare of each round and
+// their median are printed. Contacts (pairs
 // that begin touching) are counted once per N in an untimed run of each.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -172,8 +173,12 @@ struct EngineWorld {
   }
 };
 
+// CPU time of this thread: what the work cost, whatever else the machine runs at the same time
+// (other processes still share the caches and the memory bus, hence the interleaving).
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 std::map<std::string, std::vector<double>>& Times() {

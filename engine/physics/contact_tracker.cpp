@@ -33,11 +33,6 @@ const PhysicsHandle* HandleOf(Collider& c) {
 
 }  // namespace
 
-bool ContactTracker::HeardNow(Collider& c, bool trigger) {
-  const ContactListeners& l = ListenersOf(c);
-  return trigger ? !l.trigger.empty() : !l.contact.empty();
-}
-
 bool ContactTracker::Heard(const PhysicsHandle& h, bool trigger) const {
   if (h.heardEpoch != listenEpoch_) {
     h.heardBits = (MayBeHeard(*h.collider, false, listenEpoch_) ? 1u : 0u) |
@@ -225,18 +220,6 @@ void ContactTracker::Dispatch() {
       ++pi;
       continue;
     }
-    if (!takePrev) {
-      // The scan may count a listener destroyed since the last change; whoever is handed a record
-      // is checked in full.
-      Pending& p = pending_[ci];
-      const bool trigger = p.a->IsTrigger() || p.b->IsTrigger();
-      p.heardA = p.heardA && HeardNow(*p.a, trigger);
-      p.heardB = p.heardB && HeardNow(*p.b, trigger);
-      if (!both && !p.heardA && !p.heardB) {
-        ci = cj;
-        continue;
-      }
-    }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
       Record& r = *next_.back();
@@ -346,6 +329,12 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   // hook runs, so that a hook adding components does not disturb it.
   const ContactListeners& listeners = ListenersOf(*self);
   const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
+  if (list.empty()) {
+    // The scan counted a listener that has been destroyed since: this side no longer hears the
+    // pair, and one that comes later hears a begin.
+    (sideA ? r.heardA : r.heardB) = false;
+    return;
+  }
   targets_.assign(list.begin(), list.end());
 
   if (r.trigger) {

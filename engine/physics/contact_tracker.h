@@ -74,8 +74,6 @@ class ContactTracker {
 
   // Whether anyone hears the collider's pairs of this kind.
   bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
-  // In full, now.
-  static bool HeardNow(Collider& c, bool trigger);
   // The same for the one collider of a Bullet object, cached on its handle.
   bool Heard(const PhysicsHandle& h, bool trigger) const;
   void Fill(Record& r, size_t first, size_t last);
