@@ -8,16 +8,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class Collider;
 class Component;
+class Object;
 
 struct ContactListeners {
   std::vector<Component*> contact;  // with an OnCollisionEnter, Stay or Exit hook
   std::vector<Component*> trigger;  // with an OnTriggerEnter, Stay or Exit hook
+  std::vector<std::weak_ptr<const Object*>> alive;  // the lifetime tokens of both lists' components
   // What the lists were built from: each object's component count and newest component (a
   // component is only ever appended or removed), and the body's id.
   std::size_t ownCount = 0, bodyCount = 0;
@@ -33,5 +36,9 @@ const ContactListeners& ListenersOf(Collider& collider);
 // of the listener epoch (something was made, a body came or went) the answer is the cached one: a
 // listener destroyed since may still count, never one added since. Delivery checks in full.
 bool MayBeHeard(Collider& collider, bool trigger, std::int64_t epoch);
+
+// The lists to deliver to: as cached while the epoch holds and none of their components is gone,
+// else brought up to date in full.
+const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch);
 
 }  // namespace engine
