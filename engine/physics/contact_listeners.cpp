@@ -53,8 +53,10 @@ const ContactListeners& ListenersOf(Collider& collider) {
   return l;
 }
 
-const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch) {
+const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std::int64_t round) {
   ContactListeners& l = collider.State().listeners;
+  if (l.built && l.epoch == epoch && l.checkedIn == round) return l;
+  l.checkedIn = round;
   if (l.built && l.epoch == epoch) {
     bool allAlive = true;
     for (const auto& token : l.alive) allAlive = allAlive && !token.expired();

@@ -27,6 +27,7 @@ struct ContactListeners {
   std::int64_t ownNewest = -1, bodyNewest = -1, bodyId = -1;
   bool built = false;
   std::int64_t epoch = -1;  // the listener epoch at which the lists were last known to be right
+  std::int64_t checkedIn = -1;  // the delivery round that last checked them (once a round will do)
 };
 
 // The collider's listeners, brought up to date first.
@@ -39,6 +40,8 @@ bool MayBeHeard(Collider& collider, bool trigger, std::int64_t epoch);
 
 // The lists to deliver to: as cached while the epoch holds and none of their components is gone,
 // else brought up to date in full.
-const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch);
+// Components are freed only between rounds (deferred destruction), so a check holds for a whole
+// round of delivery.
+const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std::int64_t round);
 
 }  // namespace engine

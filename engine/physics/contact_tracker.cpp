@@ -343,7 +343,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
 
   // The hooks go to the collider's object and to its body's object; the list is copied before any
   // hook runs, so that a hook adding components does not disturb it.
-  const ContactListeners& listeners = ListenersAt(*self, listenEpoch_);
+  const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
   const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
   if (list.empty()) {
     // The scan counted a listener that has been destroyed since: this side no longer hears the
