@@ -174,12 +174,16 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
     const btPersistentManifold* m = q.manifold;
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
+    // With one collider a side every point is the pair's; pieces of compounds are told apart.
+    const bool whole = h0->collider && h1->collider;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kSlop) continue;
-      Collider* c0 = ColliderOf(*h0, pt.m_index0);
-      Collider* c1 = ColliderOf(*h1, pt.m_index1);
-      if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
+      if (!whole) {
+        Collider* c0 = ColliderOf(*h0, pt.m_index0);
+        Collider* c1 = ColliderOf(*h1, pt.m_index1);
+        if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
+      }
       // Bullet's normal points towards body 0, out of body 1's surface.
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
