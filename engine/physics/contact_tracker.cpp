@@ -281,6 +281,8 @@ void ContactTracker::Dispatch() {
       r->trigger = p.a->IsTrigger() || p.b->IsTrigger();
       r->a.Reset(p.a);
       r->b.Reset(p.b);
+      r->rawA = p.a;
+      r->rawB = p.b;
       r->bodyA = p.a->State().body;
       r->bodyB = p.b->State().body;
       r->heardA = p.heardA;
@@ -293,6 +295,8 @@ void ContactTracker::Dispatch() {
     }
   }
   pending_.clear();
+  trustRaw_ = removals_ == removalsSeen_;
+  removalsSeen_ = removals_;
   // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
   for (const Event& e : events_) Deliver(e, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
   // Ended records go back to the pool, emptied of their references.
@@ -338,8 +342,8 @@ void ContactTracker::Deliver(const Event& e, Record& r) {
 }
 
 void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
-  Collider* self = sideA ? r.a.Get() : r.b.Get();
-  Collider* other = sideA ? r.b.Get() : r.a.Get();
+  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a.Get() : r.b.Get());
+  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b.Get() : r.a.Get());
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
   if (!(sideA ? r.namedA : r.namedB)) return;
