@@ -7,11 +7,13 @@
 //   a reference as the object's path ("Player/Body"; "/Player" from the scene root; "." the
 //   template's own top object), a component reference the same way (the component of the field's
 //   type on that object) or {"object": path, "component": "Type"}; a template as {"template": file};
-//   a scene-wired event as a list of {"target": path, "component": "Type", "method": "Name",
-//   "arg": value}, where component "GameObject" names the object itself.
+//   a scene-wired event as a list of {"target": path, "component": "Type", "method": "Name"}, with
+//   "arg": value for a method of one parameter or "args": [a, b, ..] for any number, where component
+//   "GameObject" names the object itself (see method_info.h for how overloads are chosen).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -25,6 +27,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/core/ref.h"
 #include "engine/events/scene_event.h"
+#include "engine/input/key_code.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -44,11 +47,14 @@ void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, in
 Quaternion ReadRotation(const nlohmann::json& j, LoadContext& ctx);
 Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
 LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx);
+KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx);
+std::string KeyCodeName(KeyCode key);  // "Space", "UpArrow", "A", "Alpha1", "F1", as the enumeration spells it
 // Reads a reference and resolves it after the scene exists. find maps the object to the target.
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string& componentName)> assign);
+// Reads a scene-wired event's listeners; the event passes arguments with these keys and names.
 void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& ctx,
-                   std::optional<std::type_index> eventArg, const std::string& eventArgName);
+                   const std::vector<std::type_index>& eventArgs, const std::vector<std::string>& eventArgNames);
 void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMap& map);
 Object* FindComponentByName(GameObject& object, const std::string& typeName);
 }  // namespace codec
@@ -165,8 +171,17 @@ struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
   static void Write(const LayerMask& v, std::string& out) { codec::WriteUnsigned(v.value, out); }
 };
 
+// Keys by name: "Space", "UpArrow", "A", "Alpha1", "F1", "LeftShift" (any case), or the input
+// timeline's names ("space", "up", "1").
+template <>
+struct FieldCodec<KeyCode> : PlainCodec<KeyCode> {
+  static std::string TypeName() { return "a key"; }
+  static void Read(KeyCode& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadKeyCode(j, ctx); }
+  static void Write(KeyCode v, std::string& out) { codec::WriteString(codec::KeyCodeName(v), out); }
+};
+
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec<E> {
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, KeyCode>>> : PlainCodec<E> {
   static std::string TypeName() { return "a name"; }
   static void Read(E& v, const nlohmann::json& j, LoadContext& ctx) {
     std::string names;
@@ -219,6 +234,101 @@ struct FieldCodec<std::vector<T>> {
   static void Attach(std::vector<T>&, Component&, const std::string&) {}
 };
 
+// A plain struct of serialisable fields describes them once, beside its own declaration:
+//
+//   struct Health {
+//     float capacity = 100;
+//     static void Describe(StructFields<Health>& s) { s.Field("capacity", &Health::capacity).Field("amount", &Health::amount); }
+//   };
+//
+// and any component may then hold one as a field. A scene file gives it as an object of those keys;
+// a key left out keeps the struct's initial value, an unknown key is an error. It is copied field by
+// field (references inside a copied hierarchy point into the copy); members it does not describe
+// keep their initial values in a copy.
+template <class S>
+class StructFields {
+ public:
+  struct Entry {
+    std::string name;
+    std::function<void(S&, const nlohmann::json&, LoadContext&)> read;
+    std::function<void(S&, const S&, const CloneMap&)> copy;
+    std::function<void(S&, Component&, const std::string&)> attach;
+    std::function<void(const S&, std::string&)> write;  // empty for kinds a file cannot show
+  };
+  template <class C, class M>
+  StructFields& Field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, S>, "the field belongs to another struct");
+    entries_.push_back({std::move(name),
+                        [member](S& s, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(s.*member, j, ctx); },
+                        [member](S& d, const S& src, const CloneMap& map) { FieldCodec<M>::Copy(d.*member, src.*member, map); },
+                        [member](S& s, Component& owner, const std::string& name) { FieldCodec<M>::Attach(s.*member, owner, name); },
+                        nullptr});
+    if constexpr (requires(const M& m, std::string& o) { FieldCodec<M>::Write(m, o); })
+      entries_.back().write = [member](const S& s, std::string& out) { FieldCodec<M>::Write(s.*member, out); };
+    return *this;
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+template <class S>
+concept DescribedStruct = requires(StructFields<S>& f) { S::Describe(f); };
+
+template <class S>
+struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>>> {
+  static constexpr bool kStaticArgument = true;
+  static std::string TypeName() { return "a record of fields"; }
+  static void Read(S& v, const nlohmann::json& j, LoadContext& ctx) {
+    StructFields<S> fields = Fields();
+    if (!j.is_object()) ctx.Fail("expected an object of fields {\"name\": value, ..}, got " + codec::Describe(j));
+    const std::string base = ctx.where;
+    for (auto& [key, value] : j.items()) {
+      const typename StructFields<S>::Entry* entry = nullptr;
+      std::string known;
+      for (auto& e : fields.entries()) {
+        if (e.name == key) entry = &e;
+        known += (known.empty() ? "" : ", ") + e.name;
+      }
+      if (!entry) ctx.Fail("unknown key \"" + key + "\" (the fields are: " + known + ")");
+      ctx.where = base + "/" + key;
+      entry->read(v, value, ctx);
+      ctx.where = base;
+    }
+  }
+  static void Copy(S& dst, const S& src, const CloneMap& map) {
+    const StructFields<S> fields = Fields();
+    for (auto& e : fields.entries()) e.copy(dst, src, map);
+  }
+  // The fields that have a written form, as an object.
+  static void Write(const S& v, std::string& out) {
+    const StructFields<S> fields = Fields();
+    out += '{';
+    bool first = true;
+    for (auto& e : fields.entries()) {
+      if (!e.write) continue;
+      if (!first) out += ',';
+      first = false;
+      codec::WriteString(e.name, out);
+      out += ':';
+      e.write(v, out);
+    }
+    out += '}';
+  }
+  static void Attach(S& v, Component& owner, const std::string& name) {
+    const StructFields<S> fields = Fields();
+    for (auto& e : fields.entries()) e.attach(v, owner, name + "." + e.name);
+  }
+
+ private:
+  static StructFields<S> Fields() {
+    StructFields<S> f;
+    S::Describe(f);
+    return f;
+  }
+};
+
 template <class T>
 struct FieldCodec<Ref<T>> {
   static constexpr bool kStaticArgument = true;
@@ -266,27 +376,44 @@ struct FieldCodec<Ref<T>> {
   static void Attach(Ref<T>&, Component&, const std::string&) {}
 };
 
+class Collider;
+class Collision;
+
+// The name of an argument type in messages ("a collider"). Values go by their codec's name.
+template <class T>
+struct ArgTypeName {
+  static std::string Get() {
+    if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>)
+      return "a scene object";
+    else if constexpr (std::is_same_v<T, Collider>)
+      return "a collider";
+    else if constexpr (std::is_same_v<T, Collision>)
+      return "a contact";
+    else if constexpr (event_args::kIsSceneThing<T>)
+      return "a component";
+    else
+      return FieldCodec<T>::TypeName();
+  }
+};
+template <class A>
+std::string EventArgTypeName() {
+  using Arg = EventArg<A>;
+  if constexpr (Arg::kIsObject)
+    return ArgTypeName<typename Arg::Thing>::Get();
+  else
+    return ArgTypeName<typename Arg::Plain>::Get();
+}
+
 template <class... Args>
 struct FieldCodec<SceneEvent<Args...>> {
   using Event = SceneEvent<Args...>;
   static constexpr bool kStaticArgument = false;
   static std::string TypeName() { return "a list of listeners"; }
   static void Read(Event& e, const nlohmann::json& j, LoadContext& ctx) {
-    std::string argName;
-    if constexpr (Event::kHasArgument) argName = ArgName();
-    codec::ReadListeners(e, j, ctx, Event::ArgumentType(), argName);
+    codec::ReadListeners(e, j, ctx, Event::ArgumentKeys(), {EventArgTypeName<Args>()...});
   }
   static void Copy(Event& dst, const Event& src, const CloneMap& map) { codec::CopyListeners(dst, src, map); }
   static void Attach(Event& e, Component& owner, const std::string& name) { e.SetOwner(&owner, name); }
-
- private:
-  static std::string ArgName() {
-    if constexpr (sizeof...(Args) == 1) {
-      using A = std::tuple_element_t<0, std::tuple<Args...>>;
-      return FieldCodec<std::remove_cv_t<std::remove_reference_t<A>>>::TypeName();
-    }
-    return "";
-  }
 };
 
 }  // namespace engine

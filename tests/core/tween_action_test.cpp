@@ -46,8 +46,7 @@ class TweenActions : public ::testing::Test {
 };
 
 TEST_F(TweenActions, PlayOnStartThenChainThroughOnComplete) {
-  Frames(1);  // Start plays; the tween moves from the next frame
-  Frames(15);
+  Frames(15);  // Start plays in the first frame, and the tween moves in that frame already
   EXPECT_NEAR(T("Door").Position().y, 1.0f, 1e-4);
   Frames(15);
   EXPECT_EQ(T("Door").Position().y, 2.0f);
@@ -62,16 +61,16 @@ TEST_F(TweenActions, StopAndCompleteFromSceneWiredCalls) {
   const ComponentTypeInfo* info = engine_.registry().Find("TweenRotate");
   ASSERT_NE(info, nullptr);
   auto* wheel = GameObject::Find("Wheel")->GetComponent<TweenRotate>();
-  info->FindMethod("Play")->invoke0(*wheel);
+  info->FindMethod("Play")->Call(*wheel);
   Frames(31);
   const Quaternion half = T("Wheel").LocalRotation();
   EXPECT_GT(Quaternion::Angle(Quaternion::Identity(), half), 1.0f);
-  info->FindMethod("Stop")->invoke0(*wheel);
+  info->FindMethod("Stop")->Call(*wheel);
   Frames(60);
   EXPECT_EQ(T("Wheel").LocalRotation(), half);
   EXPECT_FALSE(wheel->IsPlaying());
   wheel->Play();  // again, from where it stands
-  info->FindMethod("Complete")->invoke0(*wheel);
+  info->FindMethod("Complete")->Call(*wheel);
   EXPECT_LT(Quaternion::Angle(T("Wheel").LocalRotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
 }
 
