@@ -1,6 +1,7 @@
 #include "game/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/camera_script.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
 #include "game/last_scene_saver.h"
@@ -13,4 +14,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<tarnix>("tarnix");
   registry.Add<FrameRate>("FrameRate");
   registry.Add<Fps>("Fps");
+  registry.Add<CameraScript>("CameraScript");
 }

@@ -1,5 +1,8 @@
 #include "engine/spline/register_components.h"
 
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/portal/portal.h"
 #include "engine/ragdoll/animator.h"
 #include "engine/ragdoll/animator_codec.h"
 #include "engine/ragdoll/puppet.h"
@@ -17,6 +20,9 @@ void RegisterExtrasComponents(ComponentRegistry& registry) {
   registry.Add<SlideMesh>("SlideMesh");
   registry.Add<Animator>("Animator");
   registry.Add<Puppet>("Puppet");
+  registry.Add<Portal>("Portal");
+  registry.Add<VirtualCamera>("VirtualCamera");
+  registry.Add<CameraBrain>("CameraBrain");
 }
 
 }  // namespace engine
