@@ -96,8 +96,26 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
     r.forB.gameObject_.Reset(ba ? &ba->gameObject() : &p.a->gameObject());
   }
   btVector3 impulse(0, 0, 0);
-  r.forA.contacts_.clear();
-  r.forB.contacts_.clear();
+  // Points are rewritten in place: a slot keeps its references to the pair's colliders from step to
+  // step, so a pair that stays touches no reference counts.
+  size_t n = 0;
+  auto put = [&n](Collision& side, const Ref<Collider>& self, const Ref<Collider>& other, Vector3 point,
+                      Vector3 normal, float separation) {
+    if (n < side.contacts_.size()) {
+      ContactPoint& cp = side.contacts_[n];
+      cp.point = point;
+      cp.normal = normal;
+      cp.separation = separation;
+    } else {
+      ContactPoint cp;
+      cp.point = point;
+      cp.normal = normal;
+      cp.separation = separation;
+      cp.thisCollider = self;
+      cp.otherCollider = other;
+      side.contacts_.push_back(std::move(cp));
+    }
+  };
   for (size_t j = first; j < last; ++j) {
     const Pending& q = pending_[j];
     const btPersistentManifold* m = q.manifold;
@@ -111,19 +129,16 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
       if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
       // Bullet's normal points towards body 0, out of body 1's surface.
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-      ContactPoint cp;
-      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      cp.normal = FromBt(nA);
-      cp.separation = pt.getDistance();
-      cp.thisCollider = q.a;
-      cp.otherCollider = q.b;
-      r.forA.contacts_.push_back(cp);
-      cp.normal = -cp.normal;
-      std::swap(cp.thisCollider, cp.otherCollider);
-      r.forB.contacts_.push_back(cp);
+      const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      const Vector3 normal = FromBt(nA);
+      put(r.forA, r.a, r.b, point, normal, pt.getDistance());
+      put(r.forB, r.b, r.a, point, -normal, pt.getDistance());
+      ++n;
       impulse += nA * pt.getAppliedImpulse();
     }
   }
+  r.forA.contacts_.resize(n);
+  r.forB.contacts_.resize(n);
   Vector3 impulseOnA = FromBt(impulse);
   r.forA.impulse_ = impulseOnA;
   r.forB.impulse_ = -impulseOnA;

@@ -83,6 +83,7 @@ struct ColliderState {
   btTransform lastWorld = btTransform::getIdentity();
   int layer = -1;
   bool registered = false;
+  bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
 };
 
 struct JointState {

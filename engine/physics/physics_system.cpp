@@ -507,13 +507,29 @@ struct PhysicsSystem::Impl {
       cs.world = &w;
       cs.handle.readdEpoch = tracker.Epoch();
       cs.standaloneDirty = false;
+      cs.moving = false;
       return;
     }
     btTransform pose = ShapePose(c);
     if (!SameTransform(pose, cs.lastWorld)) {
       cs.lastWorld = pose;
       o.setWorldTransform(pose);
+      o.setInterpolationWorldTransform(pose);
       cs.world->world().updateSingleAabb(&o);
+      // A static piece moved by its transform (a gate, a camera's trigger) is awake for the step
+      // after the move, as a kinematic object of Bullet's: it meets sleeping bodies too, and a body
+      // it pushes wakes up. Back at rest it sleeps again like any static piece.
+      if (!cs.body && !cs.moving) {
+        cs.moving = true;
+        o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        o.forceActivationState(ACTIVE_TAG);
+      }
+    } else if (cs.moving) {
+      cs.moving = false;
+      o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                          btCollisionObject::CF_STATIC_OBJECT);
+      o.forceActivationState(ISLAND_SLEEPING);
     }
   }
 

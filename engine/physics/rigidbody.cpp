@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -127,6 +128,43 @@ Vector3 Rigidbody::Position() const {
 Quaternion Rigidbody::Rotation() const {
   if (!state_->world) return transform().Rotation();
   return FromBt(state_->body->getWorldTransform().getRotation());
+}
+
+void Rigidbody::Teleport(Vector3 position, Quaternion rotation, bool keepVelocity) {
+  rotation = rotation.Normalized();
+  transform().SetPositionAndRotation(position, rotation);
+  BodyState& st = *state_;
+  btRigidBody& b = *st.body;
+  // Both of Bullet's poses: a kinematic body's velocity is derived from the one to the other.
+  const btTransform pose = ToBt(position, rotation) * st.comOffset;
+  b.setWorldTransform(pose);
+  b.setInterpolationWorldTransform(pose);
+  if (isKinematic_ || !keepVelocity) {
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  b.setInterpolationLinearVelocity(b.getLinearVelocity());
+  b.setInterpolationAngularVelocity(b.getAngularVelocity());
+  if (!isKinematic_) b.activate(true);
+  // No interpolation between the old place and the new one: the next step starts the poses afresh.
+  st.havePoses = false;
+  if (st.world) st.world->world().updateSingleAabb(&b);
+  // Kinematic bodies on objects below this one were carried along: they jumped as well.
+  for (Transform* child : transform().Children()) CarryKinematic(*child);
+}
+
+void Rigidbody::CarryKinematic(Transform& t) {
+  for (auto& comp : t.gameObject().Components()) {
+    auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+    if (!rb || !rb->isKinematic_) continue;
+    btRigidBody& b = *rb->state_->body;
+    const btTransform pose = ToBt(t.Position(), t.Rotation()) * rb->state_->comOffset;
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  for (Transform* child : t.Children()) CarryKinematic(*child);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {

@@ -100,6 +100,14 @@ class Rigidbody final : public Component {
   Vector3 Position() const;
   Quaternion Rotation() const;
 
+  // Puts the body (and its object, with everything under it) at a new world pose at once: the
+  // simulation and the transform agree straight away, an interpolated body is drawn there with no
+  // trail from the old place, and a kinematic body gains no velocity from the jump (Bullet would
+  // otherwise read the distance covered as one step's motion). A dynamic body keeps its world-axis
+  // velocities with keepVelocity, else stops; a kinematic body's velocity always starts from zero.
+  // Contacts at the old place end at the next step. Safe from any hook, also inside the physics step.
+  void Teleport(Vector3 position, Quaternion rotation, bool keepVelocity = true);
+
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
   void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
@@ -130,6 +138,7 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsSystem;
+  static void CarryKinematic(Transform& t);
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
