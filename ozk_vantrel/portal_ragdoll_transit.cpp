@@ -45,7 +45,7 @@ void PortalRagdollTransit::Teleport(Vector3 position, Quaternion rotation, GameO
                                   entry.transform().Rotation().Inverse() * body.Rotation();
 
   engine::Transform& root = transform();
-  root.SetPositionAndRotation(position, rotation);
+  rb->Teleport(position, rotation, true);
 
   const Vector3 u = (root.Right() * c.x + root.Up() * c.y + root.Forward() * c.z).Normalized();
   rb->SetVelocity(u * speed);
@@ -55,7 +55,7 @@ void PortalRagdollTransit::Teleport(Vector3 position, Quaternion rotation, GameO
   const Vector3 away = root.Position() - exit.transform().Position();
   Vector3 d = Vector3{away.x, 0, away.z}.Normalized();
   if (d == Vector3{}) d = Vector3{root.Forward().x, 0, root.Forward().z}.Normalized();
-  root.SetRotation(d == Vector3{} ? Quaternion::Identity() : Quaternion::LookRotation(d, Vector3::Up()));
+  rb->Teleport(root.Position(), d == Vector3{} ? Quaternion::Identity() : Quaternion::LookRotation(d, Vector3::Up()), true);
 
   engine::Transform* parent = body.Parent();
   body.SetParent(nullptr, true);

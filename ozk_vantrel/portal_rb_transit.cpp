@@ -15,7 +15,8 @@ void PortalRBTransit::Teleport(engine::Vector3 position, engine::Quaternion rota
   BeforeTeleport.Invoke(&entry);
   engine::Transform& t = transform();
   const engine::Vector3 u0 = t.Up();
-  t.SetPositionAndRotation(position, rotation);
+  // The body goes at once, in the simulation too: this runs between physics steps.
+  rb->Teleport(position, rotation, true);
   const engine::Vector3 u1 = t.Up();
   rb->SetVelocity(engine::Quaternion::FromToRotation(u0, u1) * rb->Velocity());
 }
