@@ -4,8 +4,11 @@
 #include "game/camera_script.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
+#include "game/force_on_start.h"
+#include "game/heel_upgrade.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
+#include "game/slide.h"
 #include "game/tarnix.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -14,5 +17,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<tarnix>("tarnix");
   registry.Add<FrameRate>("FrameRate");
   registry.Add<Fps>("Fps");
+  registry.Add<HeelUpgrade>("HeelUpgrade");
+  registry.Add<Slide>("Slide");
+  registry.Add<ForceOnStart>("ForceOnStart");
   registry.Add<CameraScript>("CameraScript");
 }
