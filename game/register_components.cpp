@@ -5,6 +5,7 @@
 #include "game/frame_rate.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
+#include "game/splitter.h"
 #include "game/tarnix.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -13,4 +14,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<tarnix>("tarnix");
   registry.Add<FrameRate>("FrameRate");
   registry.Add<Fps>("Fps");
+  registry.Add<Splitter>("Splitter");
 }

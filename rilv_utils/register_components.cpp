@@ -1,6 +1,7 @@
 #include "rilv_utils/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "rilv_utils/camera_follower_xz.h"
 #include "rilv_utils/end_zone.h"
 #include "rilv_utils/level_manager.h"
 #include "rilv_utils/target_fps.h"
@@ -14,4 +15,5 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   registry.Add<EndZone>("EndZone");
   registry.Add<TargetFPS>("TargetFPS");
   registry.Add<TFPS>("TFPS");
+  registry.Add<CameraFollowerXZ>("CameraFollowerXZ");
 }
