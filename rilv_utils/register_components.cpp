@@ -4,6 +4,7 @@
 #include "rilv_utils/camera_follower_xz.h"
 #include "rilv_utils/end_zone.h"
 #include "rilv_utils/level_manager.h"
+#include "rilv_utils/on_collision_event.h"
 #include "rilv_utils/target_fps.h"
 #include "rilv_utils/tfps.h"
 #include "rilv_utils/time_manager.h"
@@ -15,5 +16,6 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   registry.Add<EndZone>("EndZone");
   registry.Add<TargetFPS>("TargetFPS");
   registry.Add<TFPS>("TFPS");
+  registry.Add<OnCollisionEvent>("OnCollisionEvent");
   registry.Add<CameraFollowerXZ>("CameraFollowerXZ");
 }
