@@ -6,12 +6,10 @@
 #include "game/heel_upgrade.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
-<<<<<<< HEAD
-#include "game/splitter.h"
-=======
 #include "game/slide.h"
->>>>>>> char
+#include "game/splitter.h"
 #include "game/tarnix.h"
+#include "game/trampoline.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<LoadSavedScene>("LoadSavedScene");
@@ -19,10 +17,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<tarnix>("tarnix");
   registry.Add<FrameRate>("FrameRate");
   registry.Add<Fps>("Fps");
-<<<<<<< HEAD
-  registry.Add<Splitter>("Splitter");
-=======
   registry.Add<HeelUpgrade>("HeelUpgrade");
   registry.Add<Slide>("Slide");
->>>>>>> char
+  registry.Add<Splitter>("Splitter");
+  registry.Add<Trampoline>("Trampoline");
 }
