@@ -9,7 +9,9 @@
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
 #include "game/slide.h"
+#include "game/splitter.h"
 #include "game/tarnix.h"
+#include "game/trampoline.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<LoadSavedScene>("LoadSavedScene");
@@ -21,4 +23,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Slide>("Slide");
   registry.Add<ForceOnStart>("ForceOnStart");
   registry.Add<CameraScript>("CameraScript");
+  registry.Add<Splitter>("Splitter");
+  registry.Add<Trampoline>("Trampoline");
 }

@@ -53,6 +53,7 @@ std::string UsageText() {
   --seed N                  seed of the game's random numbers (default 1)
   --data-dir DIR            folder of the saved settings
   --assets DIR              folder holding build.json and the scenes
+  --autoplay                play each level from its shipped solution (assets/solutions/), a demo
   --screenshot FILE         write a PNG of the frame at --at SECONDS
   --at SECONDS              when to take the screenshot (real time, default 0)
   --check-scenes            validate every scene and template, then exit
@@ -88,6 +89,9 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--help" || opt == "-h") {
       o.mode = AppOptions::Mode::Help;
       return o;
+    } else if (opt == "--autoplay") {
+      flag();
+      o.autoplay = true;
     } else if (opt == "--fullscreen") {
       flag();
       o.fullscreen = true;
@@ -126,6 +130,7 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
   o.mode = check ? AppOptions::Mode::CheckScenes : headless ? AppOptions::Mode::Headless : AppOptions::Mode::Window;
   if (o.mode != AppOptions::Mode::Headless && (!o.inputFile.empty() || !o.traceFile.empty()))
     throw UsageError("--input and --trace need --headless");
+  if (o.autoplay && !o.inputFile.empty()) throw UsageError("--autoplay and --input do not go together");
   if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
   return o;
 }

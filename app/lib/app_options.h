@@ -24,6 +24,7 @@ struct AppOptions {
   std::uint64_t seed = 1;
   std::string screenshotFile;       // --screenshot FILE
   double screenshotAt = 0;          // --at SECONDS (real time)
+  bool autoplay = false;            // --autoplay: each level plays its shipped solution
 
   // Headless.
   double seconds = 10;

@@ -1,10 +1,12 @@
 #include "app/lib/game_app.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/solution_player.h"
 #include "app/lib/window_runner.h"
 #include "engine/scene/scene_loader.h"
 #include "game/component_catalogue.h"
@@ -36,7 +38,13 @@ int RunWindow(const AppOptions& options) {
   w.screenshotFile = options.screenshotFile;
   w.screenshotAt = options.screenshotAt;
   w.firstScene = options.sceneIndex.value_or(0);
-  return RunWindowed(EngineOptionsFrom(options), w, [&](engine::Engine& e) { SetUpGame(e, options); });
+  std::optional<SolutionPlayer> autoplay;
+  if (options.autoplay)
+    w.beforeFrame = [&](engine::Engine& e, double frameEnd) { autoplay->BeforeFrame(e, frameEnd); };
+  return RunWindowed(EngineOptionsFrom(options), w, [&](engine::Engine& e) {
+    SetUpGame(e, options);
+    if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(e);
+  });
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/lib/game_setup.h"
+#include "app/lib/solution_player.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/window_screenshot.h"
 #include "engine/core/log.h"
@@ -20,10 +22,12 @@ int RunHeadless(const AppOptions& options) {
   engine::InputTimeline timeline;
   std::unique_ptr<TraceWriter> trace;
   std::unique_ptr<OffscreenScreenshot> screenshot;
+  std::optional<SolutionPlayer> autoplay;
   try {
     if (!options.inputFile.empty()) timeline = engine::InputTimeline::Load(options.inputFile);
     if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
     engine = CreateGameEngine(options);
+    if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(*engine);
     int first = options.sceneIndex.value_or(0);
     if (first >= engine->scenes().SceneCount()) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
@@ -52,6 +56,7 @@ int RunHeadless(const AppOptions& options) {
     long frames = std::lround(options.seconds / options.frameDt);
     for (long i = 0; i < frames; ++i) {
       timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
+      if (autoplay) autoplay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
       engine->RunFrame(options.frameDt);
       if (trace) trace->WriteFrame(*engine);
     }

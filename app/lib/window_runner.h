@@ -19,6 +19,9 @@ struct WindowOptions {
   bool quitAfterScreenshot = true;
   std::string title = "Heelwalker";
   int firstScene = 0;           // build index to start from
+  // Runs before each frame with the real time at which it will end (after the window's own
+  // input): --autoplay feeds its solutions here.
+  std::function<void(engine::Engine&, double frameEnd)> beforeFrame;
 };
 
 // Exit codes of RunWindowed.

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Lays out levels 1-5 and writes assets/scenes/level1..5.json (and the splitter's stripe texture).
+
+The levels are built from a handful of pieces (platforms, heel upgrades, a slide, trampolines,
+splitter gates, the end zone) placed along +z, with the hop arcs of the character computed from
+its jump speeds so that each hop lands in the middle of the next platform. Edit the layouts at
+the bottom, run `python3 scripts/make-levels.py`, then replay the solutions (`make test`).
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+G = 9.81
+
+# The character's jump, as the template sets it: launch speeds and where the hop lands. HOP_Z and
+# HOP_T are measured (a hop from flat ground, root to root), the rest follows from them.
+JUMP_UP = 8.0       # m/s, jump.y
+JUMP_FWD = 4.0      # m/s, jump.x (against the root's forward axis, which faces -z here)
+ROOT_ABOVE_FEET = 1.0  # root height above the surface the heels stick to (measured)
+HEEL_STEP = 0.0     # root rises this much per heel level above 1
+
+# Layers: 8 the character's root (the end zone's and the relays' filter).
+LAYER_PLAYER = 8
+LAYER_SLIDE = 9
+LAYER_BOUNCY = 10
+LAYER_PICKUP = 2   # triggers: heel upgrades, splitters
+
+PALETTE = ["#ffd166", "#06d6a0", "#ef476f", "#118ab2", "#f78c6b", "#83d483", "#c77dff"]
+
+
+def hop_landing(dh, up=None, fwd=None):
+    """Horizontal travel and air time of a hop that lands dh higher than it took off."""
+    up = JUMP_UP if up is None else up
+    fwd = JUMP_FWD if fwd is None else fwd
+    disc = up * up - 2 * G * dh
+    if disc < 0:
+        raise ValueError(f"a hop cannot rise {dh} m")
+    t = (up + math.sqrt(disc)) / G
+    return fwd * t, t
+
+
+def arc_point(t, up=None, fwd=None):
+    up = JUMP_UP if up is None else up
+    fwd = JUMP_FWD if fwd is None else fwd
+    return fwd * t, up * t - 0.5 * G * t * t
+
+
+def look_rotation(forward, up=(0, 1, 0)):
+    """Quaternion [x, y, z, w] whose forward (+z) is along `forward`, up near `up`."""
+    def norm(v):
+        l = math.sqrt(sum(c * c for c in v))
+        return [c / l for c in v]
+
+    def cross(a, b):
+        return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+    f = norm(forward)
+    r = norm(cross(up, f))
+    u = cross(f, r)
+    m00, m01, m02 = r[0], u[0], f[0]
+    m10, m11, m12 = r[1], u[1], f[1]
+    m20, m21, m22 = r[2], u[2], f[2]
+    tr = m00 + m11 + m22
+    if tr > 0:
+        s = math.sqrt(tr + 1.0) * 2
+        w, x, y, z = 0.25 * s, (m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s
+    elif m00 > m11 and m00 > m22:
+        s = math.sqrt(1.0 + m00 - m11 - m22) * 2
+        w, x, y, z = (m21 - m12) / s, 0.25 * s, (m01 + m10) / s, (m02 + m20) / s
+    elif m11 > m22:
+        s = math.sqrt(1.0 + m11 - m00 - m22) * 2
+        w, x, y, z = (m02 - m20) / s, (m01 + m10) / s, 0.25 * s, (m12 + m21) / s
+    else:
+        s = math.sqrt(1.0 + m22 - m00 - m11) * 2
+        w, x, y, z = (m10 - m01) / s, (m02 + m20) / s, (m12 + m21) / s, 0.25 * s
+    return [round(x, 6), round(y, 6), round(z, 6), round(w, 6)]
+
+
+def r3(v):
+    return [round(c, 4) for c in v]
+
+
+class Level:
+    def __init__(self, number, title, subtitle, sky):
+        self.number = number
+        self.title = title
+        self.subtitle = subtitle
+        self.sky = sky
+        self.objects = []
+        self.solution = []  # (time, text)
+        self.t = 0.0
+        self.pieces = 0
+        self.pos = [0.0, 0.0, 0.0]  # the character's feet
+        self.heel = 1
+
+    def name(self, kind):
+        self.pieces += 1
+        return f"{kind}{self.pieces}"
+
+    def add(self, obj):
+        self.objects.append(obj)
+        return obj
+
+    # --- pieces -------------------------------------------------------------------------
+    def platform(self, z, top, depth=3.2, width=3.2, colour=None, x=0.0):
+        colour = colour or PALETTE[self.pieces % len(PALETTE)]
+        thick = 0.8
+        return self.add({
+            "name": self.name("Platform"),
+            "position": r3([x, top - thick / 2, z]),
+            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
+            "children": [
+                {"name": "Look", "scale": r3([width, thick, depth]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": colour}]}]},
+                {"name": "Rim", "position": [0, thick / 2 + 0.01, 0], "scale": r3([width - 0.3, 0.04, depth - 0.3]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                                 "materials": [{"color": "#ffffff55"}]}]},
+            ],
+        })
+
+    def upgrade(self, z, y, x=0.0):
+        """A heel upgrade floating at (x, y, z): the root passing through it raises the stack."""
+        name = self.name("HeelUpgrade")
+        fx = name + "FX"
+        self.add({
+            "name": fx, "position": r3([x, y, z]),
+            "components": [
+                {"type": "AudioSource", "clip": "sounds/heel_upgrade.wav", "volume": 0.9},
+                {"type": "ParticleBurst", "count": 24, "speed": 3.5, "spreadAngle": 180, "gravity": 2,
+                 "lifetime": 0.6, "size": 0.12, "colors": ["#fff3b0", "#ffd166", "#ffffff"], "seed": self.pieces},
+            ],
+        })
+        return self.add({
+            "name": name, "layer": LAYER_PICKUP, "position": r3([x, y, z]),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]},
+                {"type": "HeelUpgrade"},
+                {"type": "OnTriggerEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                    {"target": "/" + fx, "component": "AudioSource", "method": "Play"},
+                    {"target": "/" + fx, "component": "ParticleBurst", "method": "Emit"},
+                    {"target": "/" + name, "component": "HeelUpgrade", "method": "Enter"},
+                ]},
+            ],
+            "children": [
+                {"name": "Heel", "rotation": [0, 45, 0], "scale": [0.35, 0.7, 0.35],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#ff4f9a"}]}]},
+                {"name": "Glow", "scale": [0.9, 0.9, 0.9],
+                 "components": [{"type": "MeshRenderer", "mesh": "Sphere", "castShadows": False,
+                                 "materials": [{"color": "#fff3b055"}]}]},
+            ],
+        })
+
+    def trampoline(self, z, top, shoot, x=0.0, tilt=0.0, radius=1.5):
+        """A trampoline pad whose top is at `top`; shoot is its launch speed in its own axes."""
+        name = self.name("Trampoline")
+        return self.add({
+            "name": name, "layer": LAYER_BOUNCY, "position": r3([x, top - 0.25, z]), "rotation": [tilt, 0, 0],
+            "components": [
+                {"type": "BoxCollider", "size": r3([radius * 2, 0.5, radius * 2])},
+                {"type": "Trampoline", "shootSpeed": r3(shoot)},
+                {"type": "OnCollisionEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                    {"target": "/" + name, "component": "Trampoline", "method": "Shoot"},
+                    {"target": "/" + name + "/Boing", "component": "AudioSource", "method": "Play"},
+                    {"target": "/" + name + "/Boing", "component": "ParticleBurst", "method": "Emit"},
+                    {"target": "/" + name + "/Flash", "component": "ShowHide", "method": "ShowBriefly"},
+                ]},
+            ],
+            "children": [
+                {"name": "Pad", "scale": r3([radius * 2, 0.25, radius * 2]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#2ec4b6"}]}]},
+                {"name": "Legs", "position": [0, -0.6, 0], "scale": r3([radius * 1.6, 0.4, radius * 1.6]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#3a3f58"}]}]},
+                {"name": "Boing", "position": [0, 0.3, 0], "components": [
+                    {"type": "AudioSource", "clip": "sounds/bounce.wav"},
+                    {"type": "ParticleBurst", "count": 18, "speed": 4, "spreadAngle": 75, "lifetime": 0.5,
+                     "size": 0.14, "colors": ["#ffffff", "#cbf3f0"], "seed": self.pieces}]},
+                {"name": "Flash", "active": False, "position": [0, 0.27, 0], "scale": r3([radius * 2.1, 0.03, radius * 2.1]),
+                 "components": [{"type": "ShowHide", "seconds": 0.15},
+                                {"type": "MeshRenderer", "mesh": "Cylinder", "castShadows": False,
+                                 "materials": [{"color": "#ffffffcc", "unlit": True}]}]},
+            ],
+        })
+
+    def splitter(self, z, y, x=0.0, size=2.6):
+        """A splitter pane standing across the hop arc at (x, y, z); the root flying through it
+        plays the splitter's rising note."""
+        name = self.name("Splitter")
+        return self.add({
+            "name": name, "layer": LAYER_PICKUP, "position": r3([x, y, z]),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 7.5]},  # scaled with the pane
+                {"type": "MeshRenderer", "mesh": "Box", "castShadows": False, "materials": [
+                    {"color": "#7bdff2aa"},
+                    {"color": "#ffffffaa", "mainTexture": "textures/splitter-stripes.png", "mainTextureScale": [2, 1]}]},
+                {"type": "AudioSource", "clip": "sounds/splitter.wav", "volume": 0.9},
+                {"type": "Splitter", "_as": "/" + name},
+                {"type": "OnTriggerEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                    {"target": "/" + name, "component": "Splitter", "method": "PlayEffect"},
+                    {"target": "/" + name + "/Shards", "component": "ParticleBurst", "method": "Emit"},
+                    {"target": "/" + name + "/Flash", "component": "ShowHide", "method": "ShowBriefly"},
+                ]},
+            ],
+            "scale": r3([size, size, 0.08]),
+            "children": [
+                {"name": "Shards", "components": [
+                    {"type": "ParticleBurst", "count": 30, "speed": 5, "spreadAngle": 180, "lifetime": 0.7,
+                     "size": 0.16, "direction": [0, 0, 1], "colors": ["#7bdff2", "#b2f7ef", "#ffffff"],
+                     "seed": self.pieces}]},
+                {"name": "Flash", "active": False, "scale": [1.05, 1.05, 1.2],
+                 "components": [{"type": "ShowHide", "seconds": 0.12},
+                                {"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                                 "materials": [{"color": "#ffffffdd", "unlit": True}]}]},
+            ],
+        })
+
+    def slide(self, points, radius=1.6, colour="#ff9f1c"):
+        """A slide along world points (a trough), on the slide layer, used once per load."""
+        name = self.name("Slide")
+        return self.add({
+            "name": name, "layer": LAYER_SLIDE,
+            "components": [
+                {"type": "Spline", "points": [r3(p) for p in points]},
+                {"type": "MeshRenderer", "materials": [{"color": colour}]},
+                {"type": "MeshCollider"},
+                {"type": "SlideMesh", "radius": radius, "arcDegrees": 160, "sides": 14, "stepLength": 0.6,
+                 "doubleSided": True},
+                {"type": "Slide", "spline": "/" + name},
+            ],
+        })
+
+    def end_zone(self, z, top, x=0.0):
+        """The goal on the last platform: the end zone loads the next level one real second after
+        the character's root enters; the same moment counts the win, throws confetti and slows
+        time for a moment."""
+        self.add({
+            "name": "Goal", "position": r3([x, top, z]),
+            "components": [
+                {"type": "AudioSource", "clip": "sounds/win.wav"},
+                {"type": "ParticleBurst", "count": 90, "speed": 7, "speedSpread": 0.6, "spreadAngle": 50,
+                 "gravity": 6, "lifetime": 1.8, "size": 0.16,
+                 "colors": ["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#ffffff", "#c77dff"], "seed": 5},
+            ],
+            "children": [
+                {"name": "Flag", "position": [1.2, 1.2, 0.9], "scale": [0.08, 1.2, 0.08],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#ffffff"}]}]},
+                {"name": "Banner", "position": [1.2, 2.05, 1.35], "scale": [0.04, 0.55, 0.9],
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#ef476f"}]}]},
+                {"name": "Pad", "position": [0, 0.02, 0], "scale": [2.4, 0.02, 2.4],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "castShadows": False,
+                                 "materials": [{"color": "#ffffffb0"}]}]},
+            ],
+        })
+        return self.add({
+            "name": "EndZone", "position": r3([x, top + 1.2, z]),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [3, 2.4, 3]},
+                {"type": "EndZone"},
+                {"type": "OnTriggerEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                    {"target": "/Player", "component": "PMFlipper", "method": "Win"},
+                    {"target": "/Goal", "component": "ParticleBurst", "method": "Emit"},
+                    {"target": "/Goal", "component": "AudioSource", "method": "Play"},
+                    {"target": "/Level", "component": "PlexaEventTrigger", "method": "Trigger"},
+                ]},
+            ],
+        })
