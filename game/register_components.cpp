@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
+#include "game/force_on_start.h"
 #include "game/heel_upgrade.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Fps>("Fps");
   registry.Add<HeelUpgrade>("HeelUpgrade");
   registry.Add<Slide>("Slide");
+  registry.Add<ForceOnStart>("ForceOnStart");
   registry.Add<Splitter>("Splitter");
   registry.Add<Trampoline>("Trampoline");
 }

@@ -27,7 +27,7 @@ SLIDE_LAYER = 10
 JUMP = [-3.6, 8.2, 0]          # x against the root's forward (negative: forwards), y up; m/s
 ANGULAR_LIMIT = 12.0           # degrees a frame
 ANGULAR_ACCELERATION = 40.0    # degrees a frame gained per second
-ANGULAR_DAMPER = 0.88          # per frame without spin-up
+ANGULAR_DAMPER = 0.82          # per frame without spin-up
 ROOT_MASS = 60.0
 PUPPET_MASS = 50.0
 HEEL_HEIGHT = 0.15
@@ -130,12 +130,6 @@ def skeleton():
             bones[parent]["children"].append(bones[i])
     for side, index in (("Left", 5), ("Right", 8)):
         foot = bones[index]
-        foot["children"].append({
-            "name": side + "Shoe", "position": [0, -0.045, 0.05],
-            "children": [
-                {"name": "Look", "scale": [0.11, 0.075, 0.25],
-                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": SHOE}]}]},
-            ]})
         foot["children"].append(heel(side, bone_path(index)))
     return {"name": "Skeleton", "position": [0, round(SKELETON_Y - HIP_HEIGHT, 4), 0], "children": [bones[0]]}
 
@@ -238,7 +232,8 @@ def character():
                    call("Feedback/Jump", "AudioSource", "Play"), call("Feedback/Dust", "ParticleBurst", "Emit")],
         "OnSlide": [call("Feedback/Launch", "AudioSource", "Play")],
         "OnStopSlide": [call("Feedback/Launch", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
-        "OnDeath": [call(".", "PMFlipper", "Die"), call("Feedback/Death", "AudioSource", "Play"),
+        # The limp ragdoll falls on its own: the animated skeleton (and the heels on it) goes.
+        "OnDeath": [call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False), call("Feedback/Death", "AudioSource", "Play"),
                     call("Feedback/Poof", "ParticleBurst", "Emit")],
         "OnFlip": [call("Feedback/Flip", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
         "isFeetAttached": "Flag",
