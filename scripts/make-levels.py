@@ -17,16 +17,18 @@ G = 9.81
 
 # The character's jump, as the template sets it: launch speeds and where the hop lands. HOP_Z and
 # HOP_T are measured (a hop from flat ground, root to root), the rest follows from them.
-JUMP_UP = 8.0       # m/s, jump.y
-JUMP_FWD = 4.0      # m/s, jump.x (against the root's forward axis, which faces -z here)
-ROOT_ABOVE_FEET = 1.0  # root height above the surface the heels stick to (measured)
-HEEL_STEP = 0.0     # root rises this much per heel level above 1
+JUMP_UP = 8.2       # m/s, jump.y
+JUMP_FWD = 3.6      # m/s, -jump.x: the hop goes along the root's forward axis, +z here
+ROOT_ABOVE_FEET = 0.0  # root height above the surface the heels stick to (measured)
 
-# Layers: 8 the character's root (the end zone's and the relays' filter).
+# Layers, as the character's template has them: 0 platforms (heels stick, landings are judged),
+# 8 the character's root (the end zone's and the relays' filter), 9 its limbs, 10 slides.
+# Trampolines are on a layer of their own, so that heels do not stick to them; pickups and
+# splitters are triggers.
 LAYER_PLAYER = 8
-LAYER_SLIDE = 9
-LAYER_BOUNCY = 10
-LAYER_PICKUP = 2   # triggers: heel upgrades, splitters
+LAYER_SLIDE = 10
+LAYER_BOUNCY = 11
+LAYER_PICKUP = 12
 
 PALETTE = ["#ffd166", "#06d6a0", "#ef476f", "#118ab2", "#f78c6b", "#83d483", "#c77dff"]
 
@@ -138,7 +140,7 @@ class Level:
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]},
                 {"type": "HeelUpgrade"},
-                {"type": "OnTriggerEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
                     {"target": "/" + fx, "component": "AudioSource", "method": "Play"},
                     {"target": "/" + fx, "component": "ParticleBurst", "method": "Emit"},
                     {"target": "/" + name, "component": "HeelUpgrade", "method": "Enter"},
@@ -161,7 +163,7 @@ class Level:
             "components": [
                 {"type": "BoxCollider", "size": r3([radius * 2, 0.5, radius * 2])},
                 {"type": "Trampoline", "shootSpeed": r3(shoot)},
-                {"type": "OnCollisionEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                {"type": "OnCollisionEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
                     {"target": "/" + name, "component": "Trampoline", "method": "Shoot"},
                     {"target": "/" + name + "/Boing", "component": "AudioSource", "method": "Play"},
                     {"target": "/" + name + "/Boing", "component": "ParticleBurst", "method": "Emit"},
@@ -197,7 +199,7 @@ class Level:
                     {"color": "#ffffffaa", "mainTexture": "textures/splitter-stripes.png", "mainTextureScale": [2, 1]}]},
                 {"type": "AudioSource", "clip": "sounds/splitter.wav", "volume": 0.9},
                 {"type": "Splitter", "_as": "/" + name},
-                {"type": "OnTriggerEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
                     {"target": "/" + name, "component": "Splitter", "method": "PlayEffect"},
                     {"target": "/" + name + "/Shards", "component": "ParticleBurst", "method": "Emit"},
                     {"target": "/" + name + "/Flash", "component": "ShowHide", "method": "ShowBriefly"},
@@ -258,11 +260,221 @@ class Level:
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "size": [3, 2.4, 3]},
                 {"type": "EndZone"},
-                {"type": "OnTriggerEvent", "layerMask": [LAYER_PLAYER], "OnEnter": [
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
                     {"target": "/Player", "component": "PMFlipper", "method": "Win"},
                     {"target": "/Goal", "component": "ParticleBurst", "method": "Emit"},
                     {"target": "/Goal", "component": "AudioSource", "method": "Play"},
-                    {"target": "/Level", "component": "PlexaEventTrigger", "method": "Trigger"},
                 ]},
             ],
         })
+
+    # --- the player and the view ---------------------------------------------------------
+    CAMERA_OFFSET = (6.0, 6.0, -8.0)   # from the character's root
+    CAMERA_LOOK = (-1.4, 1.6, 4.5)     # the point it looks at, from the root: above and ahead
+
+    def character(self, x, y, z):
+        self.start = [x, y, z]
+        return self.add({
+            "template": "templates/character.json", "name": "Player", "position": r3([x, y, z]),
+        })
+
+    def stage(self):
+        x, y, z = self.start
+        off, look = Level.CAMERA_OFFSET, Level.CAMERA_LOOK
+        cam = [x + off[0], y + off[1], z + off[2]]
+        forward = [look[0] - off[0], look[1] - off[1], look[2] - off[2]]
+        self.objects[0:0] = [
+            {"name": "Level", "components": [
+                {"type": "LastSceneSaver"}, {"type": "LevelManager"}]},
+            {"name": "Camera", "tag": "MainCamera", "position": r3(cam), "rotation": look_rotation(forward),
+             "components": [
+                 {"type": "Camera", "fieldOfView": 55, "skyTopColor": self.sky[0], "backgroundColor": self.sky[1]},
+                 {"type": "CameraFollowerXZ", "_target": "/Player", "_delay": 0.3, "_lookAtIt": False}]},
+            {"name": "Sun", "rotation": [52, -35, 0],
+             "components": [{"type": "Light", "intensity": 1.15, "shadowStrength": 0.6, "shadowDistance": 45}]},
+            {"template": "templates/hud.json",
+             "set": [{"path": "Title", "type": "Text", "field": "text", "value": self.title},
+                     {"path": "Title", "type": "Text", "field": "anchoredPosition", "value": [0, -150]},
+                     {"path": "Title", "type": "Text", "field": "fontSize", "value": 40}]},
+        ]
+
+    # --- the solution --------------------------------------------------------------------
+    def wait(self, seconds):
+        self.t += seconds
+
+    def tap(self, hold=0.18, note=""):
+        """A press and, hold seconds later, the release that jumps."""
+        self.solution.append((self.t, "down pointer" + (f"  # {note}" if note else "")))
+        self.t += hold
+        self.solution.append((self.t, "up pointer"))
+
+    def write(self):
+        doc = {"name": f"level{self.number}", "objects": self.objects}
+        header = f"// Level {self.number}: {self.subtitle}\n// Written by scripts/make-levels.py (edit the script, not this file).\n"
+        path = os.path.join(ROOT, "assets", "scenes", f"level{self.number}.json")
+        with open(path, "w") as f:
+            f.write(header)
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+        lines = [f"# Level {self.number}: {self.subtitle}",
+                 "# Times in seconds from the load of the level; each tap is a press and the release that jumps.",
+                 "# Written by scripts/make-levels.py."]
+        lines += [f"{t:.2f} {what}" for t, what in self.solution]
+        spath = os.path.join(ROOT, "assets", "solutions", f"level{self.number}.txt")
+        os.makedirs(os.path.dirname(spath), exist_ok=True)
+        with open(spath, "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+def stripes_png(path, w=64, h=8):
+    rows = []
+    for y in range(h):
+        row = bytearray([0])
+        for x in range(w):
+            on = (x // 8) % 2 == 0
+            row += bytes([255, 255, 255, 200 if on else 0])
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# --- the hop ------------------------------------------------------------------------------
+HEEL_PIECE = 0.15   # a heel copy's height: the root stands this much higher per level above 1
+SINK = 0.07         # the root settles this far below the top when the heels stick (measured)
+REST = 0.75         # seconds on a platform between landing and the next press
+
+
+def root_above(level):
+    return HEEL_PIECE * (level - 1) - SINK
+
+
+def hop(lv, dh, depth=3.2, width=3.2, colour=None, platform=True, rest=REST, note=""):
+    """Taps once and lands dh higher (platform top to platform top); returns (t0, z0, y0) of
+    the take-off so that pieces can be placed along the arc."""
+    z0, y0 = lv.pos[2], lv.pos[1] + root_above(lv.heel)
+    dz, t = hop_landing(dh)
+    t0 = lv.t
+    lv.tap(note=note)
+    take_off = lv.t  # the release
+    lv.t = take_off + t + rest
+    lv.pos = [lv.pos[0], lv.pos[1] + dh, z0 + dz]
+    if platform:
+        lv.platform(z0 + dz, lv.pos[1], depth=depth, width=width, colour=colour, x=lv.pos[0])
+    return take_off, z0, y0
+
+
+def along(take_off_z, take_off_y, t):
+    dz, dy = arc_point(t)
+    return take_off_z + dz, take_off_y + dy
+
+
+def start(lv, depth=5.0):
+    lv.platform(0.8, 0, depth=depth, width=4.0, colour="#fdfcdc")
+    lv.character(0, 0.05, 0)
+    lv.pos = [0.0, 0.0, 0.0]
+    lv.t = 1.2  # let the feet stick and the camera settle
+
+
+def finish(lv, dh=0.0):
+    hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
+    lv.end_zone(lv.pos[2], lv.pos[1], x=lv.pos[0])
+    lv.stage()
+    lv.write()
+    return lv.t
+
+
+def level1():
+    lv = Level(1, "Hop across", "flat hops from platform to platform", ("#4d9de0", "#d5ecfb"))
+    start(lv)
+    for dh in [0, 0, 0.8, 0, -0.8, 0, 1.2, 0, -1.2]:
+        hop(lv, dh)
+    return finish(lv)
+
+
+def level2():
+    lv = Level(2, "Taller heels", "heel upgrades raise the stack under both shoes", ("#e15554", "#fbe3d5"))
+    start(lv)
+    for i, dh in enumerate([0, 0, 0.6, 0, 0.6, 0, -0.6, 0, 0]):
+        take_off, z0, y0 = hop(lv, dh)
+        if i in (1, 3, 5, 7):
+            z, y = along(z0, y0, 0.85)
+            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            lv.heel += 1
+    return finish(lv)
+
+
+def level3():
+    lv = Level(3, "Slide!", "a slide carries the character and shoots it off its end", ("#3bb273", "#e2f6d9"))
+    start(lv)
+    for dh in [0, 1.0, 1.0]:
+        hop(lv, dh)
+    # The slide: from just past the last platform, down and round, ending on a short ramp.
+    z0, y0 = lv.pos[2], lv.pos[1]
+    dz, t = hop_landing(-1.0)
+    lv.tap(note="into the slide")
+    entry_z = z0 + dz
+    # Down the trough, then a steep chute: the character rides feet first with its up axis
+    # against the slide's direction, so a chute that ends falling steeply launches it nearly
+    # upright, straight down on to the landing platform.
+    pts = [(0, y0 - 0.2, entry_z - 2.0), (0, y0 - 1.2, entry_z + 2.0), (0.8, y0 - 3.0, entry_z + 7.0),
+           (1.5, y0 - 5.0, entry_z + 11.0), (1.8, y0 - 7.4, entry_z + 13.6), (1.8, y0 - 10.4, entry_z + 14.7),
+           (1.8, y0 - 13.4, entry_z + 15.6)]
+    lv.slide(pts)
+    lv.t += 5.0
+    lv.pos = [1.8, y0 - 16.0, entry_z + 16.8]
+    lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=1.8)
+    for dh in [0, 0.5, 0]:
+        hop(lv, dh)
+    return finish(lv)
+
+
+def level4():
+    lv = Level(4, "Bounce", "a trampoline launches an upright landing and kills a tilted one", ("#7768ae", "#ece6fa"))
+    start(lv)
+    for dh in [0, 0]:
+        hop(lv, dh)
+    for k in range(2):
+        # Down onto a trampoline pad, which throws the character up and on to a high platform.
+        z0, y0 = lv.pos[2], lv.pos[1]
+        pad_top = y0 - 1.5
+        dz, t = hop_landing(-1.5)
+        lv.tap(note="onto the trampoline")
+        tz = z0 + dz
+        shoot = (0, 11.0, 2.6)
+        lv.trampoline(tz, pad_top, shoot)
+        land_dh = 2.0
+        up, fwd = shoot[1], shoot[2]
+        t2 = (up + math.sqrt(up * up - 2 * G * land_dh)) / G
+        lv.t += t + t2 + REST
+        lv.pos = [0.0, pad_top + land_dh, tz + fwd * t2]
+        lv.platform(lv.pos[2], lv.pos[1], depth=3.6, width=3.6)
+        hop(lv, 0)
+    return finish(lv)
+
+
+def level5():
+    lv = Level(5, "Splitters", "splitter panes ring higher with every one the character flies through",
+               ("#f18f01", "#fdebd3"))
+    start(lv)
+    for i, dh in enumerate([0, 0, 0, 0.6, 0, 0, -0.6, 0, 0]):
+        take_off, z0, y0 = hop(lv, dh)
+        if i >= 1:
+            z, y = along(z0, y0, 0.8)
+            lv.splitter(z, y + 1.0, x=lv.pos[0])
+    return finish(lv)
+
+
+if __name__ == "__main__":
+    stripes_png(os.path.join(ROOT, "assets", "textures", "splitter-stripes.png"))
+    for make in (level1, level2, level3, level4, level5):
+        seconds = make()
+        print(f"{make.__name__}: solution ends at {seconds:.1f} s")

@@ -28,6 +28,15 @@ LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineE
     const engine::FrameRecord& r = engine.frameRecord();
     for (const auto& e : r.events)
       if (e.event == "OnDeath") ++result.deaths;
+    if (options.buildIndex + 1 == engine.scenes().SceneCount()) {
+      const std::string refused = "cannot load scene " + std::to_string(options.buildIndex + 1) + ":";
+      for (const auto& line : r.log)
+        if (line.find(refused) != std::string::npos) {
+          result.end = LevelReplayResult::End::PastTheLastScene;
+          result.seconds = engine.clock().realtimeSinceStartup - start;
+          return result;
+        }
+    }
     if (!r.loads.empty()) {
       result.loadedIndex = r.loads.back();
       result.seconds = engine.clock().realtimeSinceStartup - start;
@@ -44,6 +53,7 @@ LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineE
 const char* ToString(LevelReplayResult::End end) {
   switch (end) {
     case LevelReplayResult::End::NextLevel: return "finished (the next level loaded)";
+    case LevelReplayResult::End::PastTheLastScene: return "finished (the last scene of the build list)";
     case LevelReplayResult::End::Reloaded: return "reloaded (a death or a restart)";
     case LevelReplayResult::End::OtherScene: return "left for another scene";
     case LevelReplayResult::End::TimedOut: return "timed out";

@@ -19,16 +19,19 @@ struct LevelReplayOptions {
 };
 
 struct LevelReplayResult {
-  enum class End { NextLevel, Reloaded, OtherScene, TimedOut } end = End::TimedOut;
+  // PastTheLastScene: the level asked for the next index, but it was the last of the build list
+  // (a branch that ships fewer levels); it counts as finished.
+  enum class End { NextLevel, PastTheLastScene, Reloaded, OtherScene, TimedOut } end = End::TimedOut;
   int loadedIndex = -1;  // the scene loaded when the level was left
   double seconds = 0;    // real time from the level's load to the load that left it
   int deaths = 0;        // OnDeath of the character, as the trace records it
-  bool finished() const { return end == End::NextLevel; }
+  bool finished() const { return end == End::NextLevel || end == End::PastTheLastScene; }
 };
 
 // Loads buildIndex (settings in memory, nothing written), plays events from its load and stops at
 // the first scene load: the next index is a finish, the same index a reload (a death or a
-// restart). Throws what the scene loader throws for a bad level.
+// restart). For the last level of the build list, the refused request for the index after it is
+// the finish. Throws what the scene loader throws for a bad level.
 LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events);
 
 const char* ToString(LevelReplayResult::End end);
