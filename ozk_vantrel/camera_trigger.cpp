@@ -8,6 +8,7 @@ namespace Ozk::Vantrel {
 
 void CameraTrigger::Describe(engine::ComponentType<CameraTrigger>& t) {
   t.Field("_entryPlane", &CameraTrigger::_entryPlane);
+  t.Method("ActivateCamTransition", &CameraTrigger::ActivateCamTransition);
 }
 
 void CameraTrigger::ActivateCamTransition(engine::Collider& other) {

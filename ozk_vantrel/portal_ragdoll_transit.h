@@ -10,6 +10,7 @@
 #include "engine/events/code_event.h"
 #include "engine/portal/portal_traveller.h"
 #include "engine/ragdoll/puppet.h"
+#include "ozk_vantrel/pm_flipper.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class Rigidbody;
 }  // namespace engine
 
 namespace Ozk::Vantrel {
+
+class PMFlipper;
 
 class PortalRagdollTransit : public engine::Component, public engine::PortalTraveller {
  public:
@@ -29,7 +32,7 @@ class PortalRagdollTransit : public engine::Component, public engine::PortalTrav
   engine::Ref<engine::Rigidbody> rb;
   bool _wentIn = true;
   bool canTeleport = true;
-  engine::Ref<engine::Component> _flipper;  // the character controller; not read here
+  engine::Ref<PMFlipper> _flipper;  // the character controller; not read here
   engine::Ref<engine::GameObject> _camTarget;
   engine::Ref<engine::GameObject> _bodyT;
   engine::Ref<engine::GameObject> _pelvisT;
@@ -41,7 +44,7 @@ class PortalRagdollTransit : public engine::Component, public engine::PortalTrav
     t.Field("_bodyT", &PortalRagdollTransit::_bodyT);
     t.Field("_pelvisT", &PortalRagdollTransit::_pelvisT);
     t.Field("_puppet", &PortalRagdollTransit::_puppet);
-    t.Method("BeforeTel", &PortalRagdollTransit::BeforeTelObject);
+    t.Method("BeforeTel", &PortalRagdollTransit::BeforeTel);
   }
 
   // At creation: finds the rigid body on its own object.
@@ -56,7 +59,6 @@ class PortalRagdollTransit : public engine::Component, public engine::PortalTrav
   engine::Vector3 Position() const override;
 
  private:
-  void BeforeTelObject(engine::Ref<engine::GameObject> entry) { BeforeTel(entry.Get()); }
   void ToRelativeCoord(engine::Vector3 input, float& mag, engine::Vector3& coord) const;
 };
 
