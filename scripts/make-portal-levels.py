@@ -187,7 +187,7 @@ def level7():
     ml.start(lv)
     for dh in [0, 0.8, 0, 0]:
         hop(lv, dh)
-    portal_hop(lv, (9.0, 2.0, 8.0), 0, "Portal")
+    portal_hop(lv, (9.0, 2.0, 40.0), 0, "Portal")
     for dh in [0, -0.8, 0, 0]:
         hop(lv, dh)
     return finish(lv)
