@@ -113,7 +113,7 @@ class PortalLevel(ml.Level):
         })
 
 
-def portal_hop(lv, exit_offset, exit_yaw_turn, name, at=0.45, dh=0.0, rest=ml.REST, depth=3.2):
+def portal_hop(lv, exit_offset, exit_yaw_turn, name, at=0.45, dh=0.0, rest=ml.REST, depth=3.2, width=3.2):
     """A hop into an entry standing across its arc at `at` of the hop's length, out of an exit at
     exit_offset from the entry (the hop carries on from there) and lands dh higher. exit_yaw_turn:
     180 keeps the heading, 0 turns the character round."""
@@ -139,7 +139,7 @@ def portal_hop(lv, exit_offset, exit_yaw_turn, name, at=0.45, dh=0.0, rest=ml.RE
         lv.travel = -s
         land = [exit_[0], lv.pos[1] + dh + exit_offset[1], exit_[2] - s * rest_dz]
     lv.pos = land
-    lv.platform(land[2], land[1], depth=depth, colour="#bde0fe", x=land[0])
+    lv.platform(land[2], land[1], depth=depth, width=width, colour="#bde0fe", x=land[0])
 
 
 def hop(lv, dh, **k):
@@ -199,31 +199,36 @@ def level8():
     ml.start(lv)
     for dh in [0, 0.8]:
         hop(lv, dh)
-    z_in = lv.pos[2]
-    portal_hop(lv, (0, 2.0, 22.0), 180, "Portal")
-    # Boxes on a chute beside the character's lane slide into the lower half of the entry and
-    # tumble out of the exit onto a tray.
-    entry = lv.objects[-4]["position"]
-    exit_ = lv.objects[-3]["position"]
-    chute_top = [entry[0] + 1.0, entry[1] - 1.0, entry[2] - 1.0]
-    lv.add({"name": "Chute", "position": r3([chute_top[0], entry[1] - 2.6, entry[2] - 5.0]),
-            "rotation": [-20, 0, 0],
-            "components": [{"type": "BoxCollider", "size": [1.0, 0.2, 8.0]}],
-            "children": [{"name": "Look", "scale": [1.0, 0.2, 8.0],
+    # The character's landing after the exit is kept narrow so that the boxes, which pass the
+    # opening beside the character's lane, fall past it onto the tray below.
+    portal_hop(lv, (0, 2.0, 22.0), 180, "Portal", width=1.8)
+    entry = next(o for o in lv.objects if o.get("name") == "PortalIn")["position"]
+    exit_ = next(o for o in lv.objects if o.get("name") == "PortalOut")["position"]
+    # A chute beside the lane, sloping down at 35 degrees into the lower part of the opening.
+    x, slope, length, thick = -1.2, 35.0, 7.0, 0.2
+    y_end, z_end = entry[1] - 1.3, entry[2] - 0.6      # the chute's lower end, on its surface
+    tan = math.tan(math.radians(slope))
+    dz = math.cos(math.radians(slope)) * length
+    zc = z_end - dz / 2
+    yc = y_end + (dz / 2) * tan - thick / 2 / math.cos(math.radians(slope))
+    lv.add({"name": "Chute", "position": r3([x, yc, zc]), "rotation": [slope, 0, 0],
+            "components": [{"type": "BoxCollider", "size": [0.8, thick, length]}],
+            "children": [{"name": "Look", "scale": [0.8, thick, length],
                           "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#8d99ae"}]}]}]})
+    down = [0, -math.sin(math.radians(slope)), math.cos(math.radians(slope))]
     for i in range(3):
-        name = f"Box{i + 1}"
-        lv.add({"name": name, "position": r3([chute_top[0], entry[1] - 0.9 + 0.35 * i, entry[2] - 8.0 + 0.9 * i]),
-                "rotation": [-20, 0, 0],
-                "components": [{"type": "Rigidbody", "mass": 1, "drag": 0.05},
-                               {"type": "BoxCollider", "size": [0.6, 0.6, 0.6]},
+        z = z_end - dz + 0.8 + 1.2 * i
+        y = y_end + (z_end - z) * tan + 0.35
+        lv.add({"name": f"Box{i + 1}", "position": r3([x, y, z]), "rotation": [slope, 0, 0],
+                "components": [{"type": "Rigidbody", "mass": 1, "velocity": r3([c * 3.0 for c in down])},
+                               {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
                                {"type": "PortalRBTransit"}],
-                "children": [{"name": "Look", "scale": [0.6, 0.6, 0.6],
+                "children": [{"name": "Look", "scale": [0.5, 0.5, 0.5],
                               "components": [{"type": "MeshRenderer", "mesh": "Box",
-                                              "materials": [{"color": ml.PALETTE[i]}]}]}]})
-    lv.add({"name": "Tray", "position": r3([exit_[0] + 1.0, exit_[1] - 3.2, exit_[2] + 4.0]),
-            "components": [{"type": "BoxCollider", "size": [3.0, 0.4, 6.0]}],
-            "children": [{"name": "Look", "scale": [3.0, 0.4, 6.0],
+                                              "materials": [{"color": ml.PALETTE[i + 2]}]}]}]})
+    lv.add({"name": "Tray", "position": r3([x - 0.3, lv.pos[1] - 3.0, exit_[2] + 5.0]),
+            "components": [{"type": "BoxCollider", "size": [2.2, 0.4, 10.0]}],
+            "children": [{"name": "Look", "scale": [2.2, 0.4, 10.0],
                           "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#adb5bd"}]}]}]})
     for dh in [0, 0.8, 0, -0.8]:
         hop(lv, dh)
