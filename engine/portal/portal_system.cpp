@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/physics/physics_system.h"
 #include "engine/portal/portal.h"
 
 namespace engine {
 
 PortalSystem& PortalSystem::Current() {
-  Engine& e = Engine::Current();
-  if (PortalSystem* s = e.FindSubsystem<PortalSystem>()) return *s;
-  e.Subsystem<PhysicsSystem>();  // first, so that transit runs after the step
-  return e.Subsystem<PortalSystem>();
+  return Engine::Current().Subsystem<PortalSystem>();
 }
 
 void PortalSystem::Add(Portal& portal) { portals_.push_back(Ref<Portal>(portal)); }
@@ -21,7 +17,7 @@ void PortalSystem::Remove(Portal& portal) {
   std::erase_if(portals_, [&](const Ref<Portal>& r) { return !r || r.Get() == &portal; });
 }
 
-void PortalSystem::FixedStep(double) {
+void PortalSystem::Transit() {
   walk_ = portals_;
   for (const Ref<Portal>& r : walk_) {
     Portal* p = r.Get();

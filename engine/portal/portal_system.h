@@ -1,7 +1,7 @@
 // PortalSystem: the engine subsystem that runs every portal's transit test once per physics
-// step. It is created after the physics system, so its FixedStep runs right after the physics
-// step and its trigger hooks (a traveller that entered a portal's volume in this step is tested
-// in this step); portals run in the order they were created.
+// step, in the frame's PostStep phase: right after the physics step and its trigger hooks, so a
+// traveller that entered a portal's volume in this step is tested in this step. Portals run in
+// the order they were created.
 #pragma once
 
 #include <vector>
@@ -15,12 +15,16 @@ class Portal;
 
 class PortalSystem : public EngineSubsystem {
  public:
-  // The running engine's portal system, created (after its physics system) on first use.
+  // The running engine's portal system, created on first use.
   static PortalSystem& Current();
 
+  void Schedule(FrameSchedule& s) override {
+    s.Add(FramePhase::PostStep, "portals", [this](double) { Transit(); });
+  }
   void Add(Portal& portal);
   void Remove(Portal& portal);
-  void FixedStep(double dt) override;
+  // Every open portal's transit test, once per physics step.
+  void Transit();
 
  private:
   std::vector<Ref<Portal>> portals_;

@@ -1,11 +1,8 @@
 #include "engine/spline/register_components.h"
 
-#include "engine/camera/camera_brain.h"
-#include "engine/camera/virtual_camera.h"
-#include "engine/portal/portal.h"
-#include "engine/ragdoll/animator.h"
-#include "engine/ragdoll/animator_codec.h"
-#include "engine/ragdoll/puppet.h"
+#include "engine/camera/register_components.h"
+#include "engine/portal/register_components.h"
+#include "engine/ragdoll/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/slide_mesh_component.h"
 #include "engine/spline/spline.h"
@@ -14,15 +11,17 @@
 
 namespace engine {
 
-void RegisterExtrasComponents(ComponentRegistry& registry) {
+void RegisterSplineComponents(ComponentRegistry& registry) {
   registry.Add<Spline>("Spline");
   registry.Add<SplinePositioner>("SplinePositioner");
   registry.Add<SlideMesh>("SlideMesh");
-  registry.Add<Animator>("Animator");
-  registry.Add<Puppet>("Puppet");
-  registry.Add<Portal>("Portal");
-  registry.Add<VirtualCamera>("VirtualCamera");
-  registry.Add<CameraBrain>("CameraBrain");
+}
+
+void RegisterExtrasComponents(ComponentRegistry& registry) {
+  RegisterSplineComponents(registry);
+  RegisterRagdollComponents(registry);
+  RegisterPortalComponents(registry);
+  RegisterCameraComponents(registry);
 }
 
 }  // namespace engine
