@@ -34,19 +34,10 @@ void CameraScript::Describe(engine::ComponentType<CameraScript>& t) {
 
 void CameraScript::Awake() {
   Ozk::Vantrel::PortalRagdollTransit& target = *_target;
-  subscribed_ = _target;
-  beforeToken_ = target.BeforeTeleport.Subscribe([this](GameObject* e) { BeforeTargetTeleport(e); });
-  afterToken_ = target.AfterTeleport.Subscribe([this](GameObject* e) { AfterTeleport(e); });
+  target.BeforeTeleport.Subscribe([this](GameObject* e) { BeforeTargetTeleport(e); });
+  target.AfterTeleport.Subscribe([this](GameObject* e) { AfterTeleport(e); });
   SetOffset();
   engine::Time::SetTargetFrameRate(60);
-}
-
-void CameraScript::OnDestroy() {
-  // The traveller may outlive the camera: its events must not call into a camera that is gone.
-  if (auto* t = subscribed_.Get()) {
-    t->BeforeTeleport.Unsubscribe(beforeToken_);
-    t->AfterTeleport.Unsubscribe(afterToken_);
-  }
 }
 
 void CameraScript::SetOffset() {

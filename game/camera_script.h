@@ -67,8 +67,8 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
 
   // At creation: subscribes to the target's teleport events, turns to face the character and
   // sets the frame-rate target to 60.
+  // The subscriptions end with the camera (code events end with their subscriber).
   void Awake() override;
-  void OnDestroy() override;
   // Each frame: the virtual camera's state, and the approach fraction during a transition.
   void Update() override;
   // Each physics step, before the step: one movement mode.
@@ -91,7 +91,4 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
   void AfterTeleport(engine::GameObject* exit);
   void FollowStep(float fdt, engine::Vector3 goal, engine::Vector3 lookPoint);
   void EaseForward(engine::Vector3 look, float k);
-
-  int beforeToken_ = 0, afterToken_ = 0;
-  engine::Ref<Ozk::Vantrel::PortalRagdollTransit> subscribed_;
 };

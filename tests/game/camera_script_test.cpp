@@ -196,3 +196,15 @@ TEST_F(CameraTest, TheBrainPutsTheRealCameraOnTheLiveVirtualCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraTest, ACameraDestroyedBeforeTheCharacterHearsNoMoreOfItsPassages) {
+  Destroy(&cam->gameObject());
+  Steps(1);
+  target->BeforeTel(entry);  // would reach a freed camera if the subscription outlived it
+  target->AfterTeleport.Invoke(entry);
+  EXPECT_FALSE(target->_wentIn);
+}
+
+}  // namespace
