@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_listeners.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -32,6 +33,15 @@ const PhysicsHandle* HandleOf(Collider& c) {
 
 }  // namespace
 
+bool ContactTracker::Heard(const PhysicsHandle& h, bool trigger) const {
+  if (h.heardEpoch != listenEpoch_) {
+    h.heardBits = (MayBeHeard(*h.collider, false, listenEpoch_) ? 1u : 0u) |
+                  (MayBeHeard(*h.collider, true, listenEpoch_) ? 2u : 0u);
+    h.heardEpoch = listenEpoch_;
+  }
+  return (h.heardBits & (trigger ? 2u : 1u)) != 0;
+}
+
 void ContactTracker::Scan(PhysicsWorld& world) {
   btCollisionDispatcher& d = world.dispatcher();
   const int n = d.getNumManifolds();
@@ -43,6 +53,27 @@ void ContactTracker::Scan(PhysicsWorld& world) {
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     if (!h0 || !h1) continue;
     const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    if (h0->collider && h1->collider) {
+      // One collider a side (most manifolds): the pair is known before any point is read, and a pair
+      // nobody hears costs nothing more.
+      // Bullet's object kinds tell a trigger without a look at the collider.
+      const bool trigger = h0->kind == PhysicsHandle::Kind::Trigger || h1->kind == PhysicsHandle::Kind::Trigger;
+      const bool heard0 = Heard(*h0, trigger), heard1 = Heard(*h1, trigger);
+      if (!heard0 && !heard1) continue;
+      Collider* c0 = h0->collider;
+      Collider* c1 = h1->collider;
+      if (c0 == c1 || (c0->State().body && c0->State().body == c1->State().body)) continue;
+      bool touching = false;
+      for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
+      if (!touching) continue;
+      const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep,
+                          swap ? heard1 : heard0, swap ? heard0 : heard1, pending_.size()});
+      continue;
+    }
+    // A compound on one side or both: each point names its pieces.
     Collider* lastA = nullptr;
     Collider* lastB = nullptr;
     const size_t manifoldStart = pending_.size();
@@ -65,42 +96,48 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       for (size_t k = manifoldStart; k < pending_.size(); ++k)
         if (pending_[k].a == a && pending_[k].b == b) listed = true;
       if (listed) continue;
-      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep, pending_.size()});
+      const bool trigger = a->IsTrigger() || b->IsTrigger();
+      const bool heardA = Heard(*a, trigger), heardB = Heard(*b, trigger);
+      if (!heardA && !heardB) continue;
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep, heardA, heardB,
+                          pending_.size()});
     }
   }
 }
 
-// Brings a record up to date with this step's manifolds (pending_[first, last)).
-void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
+// A side's record names the other party and itself from the moment the side first hears the pair.
+void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
+  Collision& c = sideA ? r.forA : r.forB;
+  c.collider_ = sideA ? r.b : r.a;
+  c.thisCollider_ = sideA ? r.a : r.b;
+  Rigidbody* other = sideA ? r.bodyB : r.bodyA;
+  c.rigidbody_.Reset(other);
+  c.gameObject_.Reset(other ? &other->gameObject() : sideA ? &p.b->gameObject() : &p.a->gameObject());
+  (sideA ? r.namedA : r.namedB) = true;
+}
+
+// Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)).
+void ContactTracker::Fill(Record& r, size_t first, size_t last) {
   const Pending& p = pending_[first];
   Rigidbody* ba = p.a->State().body;
   Rigidbody* bb = p.b->State().body;
-  if (fresh) {
-    r.idA = p.idA;
-    r.idB = p.idB;
-    r.trigger = p.a->IsTrigger() || p.b->IsTrigger();
-    r.a.Reset(p.a);
-    r.b.Reset(p.b);
-    r.forA.collider_ = r.b;
-    r.forA.thisCollider_ = r.a;
-    r.forB.collider_ = r.a;
-    r.forB.thisCollider_ = r.b;
-  }
-  r.world = p.world;
-  if (fresh || ba != r.bodyA || bb != r.bodyB) {
+  if (ba != r.bodyA || bb != r.bodyB) {
     r.bodyA = ba;
     r.bodyB = bb;
-    r.forA.rigidbody_.Reset(bb);
-    r.forB.rigidbody_.Reset(ba);
-    r.forA.gameObject_.Reset(bb ? &bb->gameObject() : &p.b->gameObject());
-    r.forB.gameObject_.Reset(ba ? &ba->gameObject() : &p.a->gameObject());
+    r.namedA = r.namedB = false;
+  }
+  r.world = p.world;
+  if (r.trigger) {
+    if (r.heardA && !r.namedA) Name(r, true, p);
+    if (r.heardB && !r.namedB) Name(r, false, p);
+    return;  // an overlap carries no points
   }
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a slot keeps its references to the pair's colliders from step to
   // step, so a pair that stays touches no reference counts.
   size_t n = 0;
   auto put = [&n](Collision& side, const Ref<Collider>& self, const Ref<Collider>& other, Vector3 point,
-                      Vector3 normal, float separation) {
+                  Vector3 normal, float separation) {
     if (n < side.contacts_.size()) {
       ContactPoint& cp = side.contacts_[n];
       cp.point = point;
@@ -131,21 +168,27 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       const Vector3 normal = FromBt(nA);
-      put(r.forA, r.a, r.b, point, normal, pt.getDistance());
-      put(r.forB, r.b, r.a, point, -normal, pt.getDistance());
+      if (r.heardA) put(r.forA, r.a, r.b, point, normal, pt.getDistance());
+      if (r.heardB) put(r.forB, r.b, r.a, point, -normal, pt.getDistance());
       ++n;
       impulse += nA * pt.getAppliedImpulse();
     }
   }
-  r.forA.contacts_.resize(n);
-  r.forB.contacts_.resize(n);
-  Vector3 impulseOnA = FromBt(impulse);
-  r.forA.impulse_ = impulseOnA;
-  r.forB.impulse_ = -impulseOnA;
-  Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
-  Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
-  r.forA.relativeVelocity_ = velB - velA;
-  r.forB.relativeVelocity_ = velA - velB;
+  const Vector3 impulseOnA = FromBt(impulse);
+  const Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
+  const Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
+  if (r.heardA) {
+    if (!r.namedA) Name(r, true, p);
+    r.forA.contacts_.resize(n);
+    r.forA.impulse_ = impulseOnA;
+    r.forA.relativeVelocity_ = velB - velA;
+  }
+  if (r.heardB) {
+    if (!r.namedB) Name(r, false, p);
+    r.forB.contacts_.resize(n);
+    r.forB.impulse_ = -impulseOnA;
+    r.forB.relativeVelocity_ = velA - velB;
+  }
 }
 
 void ContactTracker::Dispatch() {
@@ -172,25 +215,36 @@ void ContactTracker::Dispatch() {
     if (both && previous_[pi]->trigger != (pending_[ci].a->IsTrigger() || pending_[ci].b->IsTrigger())) {
       // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
       // or the other way round.
-      events_.push_back({Kind::Exit, true, pi});
+      const Record& old = *previous_[pi];
+      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
       ++pi;
       continue;
     }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
+      Record& r = *next_.back();
+      const Pending& p = pending_[ci];
+      // A side that was not listening until now hears a begin; one that stopped hears nothing.
+      const Kind kindA = p.heardA ? (r.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
+      const Kind kindB = p.heardB ? (r.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
+      const bool newSide = (p.heardA && !r.heardA) || (p.heardB && !r.heardB);
+      r.heardA = p.heardA;
+      r.heardB = p.heardB;
       // A sleeping pair's manifold has not changed since the record was filled.
-      bool unchanged = true;
+      bool unchanged = !newSide;
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
-      if (!unchanged) Fill(*next_.back(), ci, cj, false);
-      events_.push_back({Kind::Stay, false, next_.size() - 1});
+      if (!unchanged) Fill(r, ci, cj);
+      events_.push_back({kindA, kindB, false, next_.size() - 1});
       ++pi;
       ci = cj;
     } else if (takePrev) {
-      if (KeepAcrossReadd(*previous_[pi])) {
+      Record& old = *previous_[pi];
+      if (KeepAcrossReadd(old)) {
         next_.push_back(std::move(previous_[pi]));
-        events_.push_back({Kind::Stay, false, next_.size() - 1});
+        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, false,
+                           next_.size() - 1});
       } else {
-        events_.push_back({Kind::Exit, true, pi});
+        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
       }
       ++pi;
     } else {
@@ -201,15 +255,26 @@ void ContactTracker::Dispatch() {
       } else {
         r = std::make_unique<Record>();
       }
-      Fill(*r, ci, cj, true);
+      const Pending& p = pending_[ci];
+      r->idA = p.idA;
+      r->idB = p.idB;
+      r->trigger = p.a->IsTrigger() || p.b->IsTrigger();
+      r->a.Reset(p.a);
+      r->b.Reset(p.b);
+      r->bodyA = p.a->State().body;
+      r->bodyB = p.b->State().body;
+      r->heardA = p.heardA;
+      r->heardB = p.heardB;
+      Fill(*r, ci, cj);
       next_.push_back(std::move(r));
-      events_.push_back({Kind::Enter, false, next_.size() - 1});
+      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
+                         next_.size() - 1});
       ci = cj;
     }
   }
   pending_.clear();
   // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
-  for (const Event& e : events_) Deliver(e.kind, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
+  for (const Event& e : events_) Deliver(e, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
   // Ended records go back to the pool, emptied of their references.
   for (auto& r : previous_) {
     if (!r) continue;
@@ -240,16 +305,16 @@ void ContactTracker::Forget(PhysicsWorld* world) {
                   previous_.end());
 }
 
-void ContactTracker::Deliver(Kind kind, Record& r) {
-  if (kind == Kind::Exit) {
+void ContactTracker::Deliver(const Event& e, Record& r) {
+  if (e.kindA == Kind::Exit || e.kindB == Kind::Exit) {
     for (Collision* c : {&r.forA, &r.forB}) {
       c->contacts_.clear();
       c->impulse_ = Vector3{};
       c->relativeVelocity_ = Vector3{};
     }
   }
-  Side(kind, r, true);
-  Side(kind, r, false);
+  if (e.kindA != Kind::None) Side(e.kindA, r, true);
+  if (e.kindB != Kind::None) Side(e.kindB, r, false);
 }
 
 void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
@@ -257,21 +322,20 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   Collider* other = sideA ? r.b.Get() : r.a.Get();
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
+  if (!(sideA ? r.namedA : r.namedB)) return;
   Engine& engine = Engine::Current();
 
-  // The hooks go to the collider's object and to its body's object; the list is taken before any
+  // The hooks go to the collider's object and to its body's object; the list is copied before any
   // hook runs, so that a hook adding components does not disturb it.
-  // The collider and the body themselves have no use for the hooks and are left out.
-  targets_.clear();
-  GameObject& own = self->gameObject();
-  Rigidbody* body = self->State().registered ? self->State().body : nullptr;
-  const Component* skipA = self;
-  const Component* skipB = body;
-  for (auto& c : own.Components())
-    if (c.get() != skipA && c.get() != skipB) targets_.push_back(c.get());
-  if (body && &body->gameObject() != &own)
-    for (auto& c : body->gameObject().Components())
-      if (c.get() != skipB) targets_.push_back(c.get());
+  const ContactListeners& listeners = ListenersOf(*self);
+  const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
+  if (list.empty()) {
+    // The scan counted a listener that has been destroyed since: this side no longer hears the
+    // pair, and one that comes later hears a begin.
+    (sideA ? r.heardA : r.heardB) = false;
+    return;
+  }
+  targets_.assign(list.begin(), list.end());
 
   if (r.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
@@ -282,6 +346,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
         case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
         case Kind::Stay: engine.Guard(*c, hook, [c, other] { c->OnTriggerStay(*other); }); break;
         case Kind::Exit: engine.Guard(*c, hook, [c, other] { c->OnTriggerExit(*other); }); break;
+        case Kind::None: break;
       }
     }
     return;
@@ -295,6 +360,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
       case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;
       case Kind::Stay: engine.Guard(*c, hook, [c, pc] { c->OnCollisionStay(*pc); }); break;
       case Kind::Exit: engine.Guard(*c, hook, [c, pc] { c->OnCollisionExit(*pc); }); break;
+      case Kind::None: break;
     }
   }
 }

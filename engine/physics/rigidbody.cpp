@@ -16,6 +16,8 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
   info.m_angularDamping = 0;
   info.m_friction = 0.6f;
   state_->body = std::make_unique<btRigidBody>(info);
+  state_->relay.state = state_.get();
+  state_->body->setMotionState(&state_->relay);
   state_->body->setUserPointer(&state_->handle);
   state_->handle.kind = PhysicsHandle::Kind::Body;
   state_->handle.body = this;
@@ -30,6 +32,7 @@ void Rigidbody::Awake() {
   // Scene-file values reach Bullet here; later changes go through the setters.
   mass_ = std::max(mass_, 1e-7f);
   state_->autoCom = !centerOfMassSet_;
+  SetSleepThresholds(sleepVelocity_, sleepAngularVelocity_);
   if (!isKinematic_) {
     state_->body->setLinearVelocity(ToBt(initialVelocity_));
     state_->body->setAngularVelocity(ToBt(initialAngularVelocity_));
@@ -97,6 +100,7 @@ void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
   if (mode == interpolation_) return;
   interpolation_ = mode;
   state_->havePoses = false;
+  if (state_->system) state_->system->InterpolationChanged(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
@@ -214,6 +218,12 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
   if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b.applyForce(f, rel);
   else b.applyImpulse(f, rel);
   if (force != Vector3{}) b.activate(true);
+}
+
+void Rigidbody::SetSleepThresholds(float velocity, float angularVelocity) {
+  sleepVelocity_ = std::max(velocity, 0.0f);
+  sleepAngularVelocity_ = std::max(angularVelocity, 0.0f);
+  state_->body->setSleepingThresholds(sleepVelocity_, sleepAngularVelocity_);
 }
 
 bool Rigidbody::IsSleeping() const {

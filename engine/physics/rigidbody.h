@@ -113,6 +113,11 @@ class Rigidbody final : public Component {
   void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
 
+  // Below both speeds for about 2 s, a body falls asleep until something wakes it (m/s, rad/s).
+  float SleepVelocity() const { return sleepVelocity_; }
+  float SleepAngularVelocity() const { return sleepAngularVelocity_; }
+  void SetSleepThresholds(float velocity, float angularVelocity);
+
   bool IsSleeping() const;
   void WakeUp();
   void Sleep();
@@ -133,6 +138,8 @@ class Rigidbody final : public Component {
     t.Field("constraints", &Rigidbody::constraints_);
     t.Field("velocity", &Rigidbody::initialVelocity_);
     t.Field("angularVelocity", &Rigidbody::initialAngularVelocity_);
+    t.Field("sleepVelocity", &Rigidbody::sleepVelocity_);
+    t.Field("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity_);
     t.Method("WakeUp", &Rigidbody::WakeUp);
   }
 
@@ -148,6 +155,8 @@ class Rigidbody final : public Component {
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   Vector3 initialVelocity_{};
   Vector3 initialAngularVelocity_{};
+  float sleepVelocity_ = 0.8f;         // Bullet's own thresholds
+  float sleepAngularVelocity_ = 1.0f;
   bool centerOfMassSet_ = false;
   Vector3 centerOfMass_{};
   std::unique_ptr<BodyState> state_;
