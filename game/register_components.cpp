@@ -5,6 +5,7 @@
 #include "game/fps.h"
 #include "game/frame_rate.h"
 #include "game/force_on_start.h"
+#include "game/game_object_by_button.h"
 #include "game/heel_upgrade.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
@@ -25,4 +26,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CameraScript>("CameraScript");
   registry.Add<Splitter>("Splitter");
   registry.Add<Trampoline>("Trampoline");
+  registry.Add<GameObjectByButton>("GameObjectByButton");
 }
