@@ -264,6 +264,9 @@ class Level:
                     {"target": "/Player", "component": "PMFlipper", "method": "Win"},
                     {"target": "/Goal", "component": "ParticleBurst", "method": "Emit"},
                     {"target": "/Goal", "component": "AudioSource", "method": "Play"},
+                    # A short slow motion: a third of normal speed, eased in over 0.15 s, until the
+                    # next level loads a real second later (the level manager restores speed).
+                    {"target": "/Level", "component": "TimeManager", "method": "AddLayer", "args": [0.15, 0.35]},
                 ]},
             ],
         })
@@ -285,7 +288,7 @@ class Level:
         forward = [look[0] - off[0], look[1] - off[1], look[2] - off[2]]
         self.objects[0:0] = [
             {"name": "Level", "components": [
-                {"type": "LastSceneSaver"}, {"type": "LevelManager"}]},
+                {"type": "LastSceneSaver"}, {"type": "LevelManager"}, {"type": "TimeManager"}]},
             {"name": "Camera", "tag": "MainCamera", "position": r3(cam), "rotation": look_rotation(forward),
              "components": [
                  {"type": "Camera", "fieldOfView": 55, "skyTopColor": self.sky[0], "backgroundColor": self.sky[1]},
