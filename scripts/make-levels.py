@@ -218,17 +218,28 @@ class Level:
             ],
         })
 
-    def slide(self, points, radius=1.6, colour="#ff9f1c"):
-        """A slide along world points (a trough), on the slide layer, used once per load."""
+    def slide(self, points, radius=1.6, colour="#ff9f1c", look_lift=0.75):
+        """A slide along world points (a trough), on the slide layer, used once per load.
+
+        The character rides 0.8 above the slide's floor with its body a metre above its root, so
+        the trough that is drawn lies look_lift higher than the one it collides with: the
+        character is seen lying in the trough rather than flying over it."""
         name = self.name("Slide")
+        shape = {"radius": radius, "arcDegrees": 120, "sides": 12, "stepLength": 0.6, "doubleSided": True}
+        self.add({
+            "name": name + "Look", "position": [0, look_lift, 0],
+            "components": [
+                {"type": "Spline", "points": [r3(p) for p in points]},
+                {"type": "MeshRenderer", "materials": [{"color": colour}]},
+                dict({"type": "SlideMesh"}, **shape),
+            ],
+        })
         return self.add({
             "name": name, "layer": LAYER_SLIDE,
             "components": [
                 {"type": "Spline", "points": [r3(p) for p in points]},
-                {"type": "MeshRenderer", "materials": [{"color": colour}]},
                 {"type": "MeshCollider"},
-                {"type": "SlideMesh", "radius": radius, "arcDegrees": 160, "sides": 14, "stepLength": 0.6,
-                 "doubleSided": True},
+                dict({"type": "SlideMesh"}, **shape),
                 {"type": "Slide", "spline": "/" + name},
             ],
         })
