@@ -109,7 +109,6 @@ def heel(side, foot_path):
             {"type": "HeelPart", "_bottomT": foot_path + "/" + side + "Heel/Bottom"},
             {"type": "BoxCollider", "size": [0.06, HEEL_HEIGHT, 0.06], "center": [0, -HEEL_HEIGHT / 2, 0]},
             {"type": "OnCollisionEvent", "layerMask": {"layers": PLATFORM_LAYERS}, "OnEnter": [
-                {"target": ".", "component": "PMFlipper", "method": "CheckAngle"},
                 {"target": "Shoes", "component": "StickyShoes", "method": "OnCollisionEC"}]},
         ],
         "children": [
