@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,19 +28,39 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The stopwatches read the thread's CPU time: the machine these run on is shared, and the goal is
+// one core's worth of simulation. Drawing is the exception: llvmpipe draws on threads of its
+// own, so the drawn runs' shares are of wall time.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
+using Clock = ThreadCpuClock;
+using WallClock = std::chrono::steady_clock;
 
 std::string AssetsDir() {
   if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+template <class D>
+double Seconds(D d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 // Where the time of the frames goes: stopwatch subsystems placed around the physics system and
 // the renderer in the subsystems' order.
 struct Split {
-  Clock::time_point mark, physicsStart, renderStart;
+  Clock::time_point mark, physicsStart;
+  std::chrono::steady_clock::time_point renderStart;
   double physics = 0, fixedUpdate = 0, render = 0;
 };
 
@@ -69,7 +90,7 @@ class RenderBefore : public engine::EngineSubsystem {
  public:
   explicit RenderBefore(Split* s = nullptr) : s_(s) {}
   void Render() override {
-    if (s_) s_->renderStart = Clock::now();
+    if (s_) s_->renderStart = WallClock::now();
   }
   Split* s_;
 };
@@ -77,13 +98,15 @@ class RenderAfter : public engine::EngineSubsystem {
  public:
   explicit RenderAfter(Split* s = nullptr) : s_(s) {}
   void Render() override {
-    if (s_) s_->render += Seconds(Clock::now() - s_->renderStart);
+    if (!s_) return;
+    glFinish();  // the frame's drawing is done when llvmpipe's threads are
+    s_->render += Seconds(WallClock::now() - s_->renderStart);
   }
   Split* s_;
 };
 
 struct LevelRun {
-  double simulated = 0, wall = 0;
+  double simulated = 0, cpu = 0, wall = 0;
   Split split;
   long frames = 0;
   long drawCalls = 0;
@@ -115,7 +138,13 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
   e.LoadFirstScene(buildIndex);
   const double dt = 1.0 / 60.0;
   const auto start = Clock::now();
-  for (long i = 0; i < 60 * 120; ++i) {
+  const auto wallStart = WallClock::now();
+  // Drawn runs stop after the level's first 12 s: software drawing is slow, and the draw calls
+  // of the opening are those of the rest of the level (a few platforms, the character, the HUD).
+  const long maxFrames = draw ? 60 * 12 : 60 * 120;
+  const bool lastScene = buildIndex + 1 == e.scenes().SceneCount();
+  const std::string refused = "cannot load scene " + std::to_string(buildIndex + 1) + ":";
+  for (long i = 0; i < maxFrames; ++i) {
     player.BeforeFrame(e, e.clock().realtimeSinceStartup + dt);
     run.split.mark = Clock::now();
     e.RunFrame(dt);
@@ -130,8 +159,17 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
       run.finished = e.frameRecord().loads.back() == buildIndex + 1;
       break;
     }
+    if (lastScene) {  // nothing after it in this build list: the refused load is the finish
+      bool done = false;
+      for (const auto& line : e.frameRecord().log) done = done || line.find(refused) != std::string::npos;
+      if (done) {
+        run.finished = true;
+        break;
+      }
+    }
   }
-  run.wall = Seconds(Clock::now() - start);
+  run.cpu = Seconds(Clock::now() - start);
+  run.wall = Seconds(WallClock::now() - wallStart);
   run.simulated = static_cast<double>(run.frames) * dt;
   if (render) render->ReleaseGpu();
   return run;
@@ -140,11 +178,12 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
 void Report(benchmark::State& state, const LevelRun& run) {
   state.counters["finished"] = run.finished ? 1 : 0;
   state.counters["simulated_s"] = run.simulated;
-  state.counters["sim_s_per_wall_s"] = run.simulated / run.wall;
-  state.counters["physics_share"] = run.split.physics / run.wall;
-  state.counters["fixedupdate_share"] = run.split.fixedUpdate / run.wall;
-  if (run.drawCalls > 0) {
-    state.counters["render_share"] = run.split.render / run.wall;
+  if (run.drawCalls == 0) {
+    state.counters["sim_s_per_cpu_s"] = run.simulated / run.cpu;
+    state.counters["physics_share"] = run.split.physics / run.cpu;
+    state.counters["fixedupdate_share"] = run.split.fixedUpdate / run.cpu;
+  } else {
+    state.counters["render_share_of_wall"] = run.split.render / run.wall;
     state.counters["draw_calls_mean"] = static_cast<double>(run.drawCalls) / static_cast<double>(run.frames);
     state.counters["draw_calls_max"] = run.maxDrawCalls;
   }
@@ -154,7 +193,7 @@ void BM_Level(benchmark::State& state, int buildIndex, app::TimelineEvents solut
   LevelRun last;
   for (auto _ : state) {
     last = PlayLevel(buildIndex, solution, draw);
-    state.SetIterationTime(last.wall);
+    state.SetIterationTime(draw ? last.wall : last.cpu);
   }
   Report(state, last);
 }

@@ -34,7 +34,7 @@ void CameraFollowerXZ::Describe(engine::ComponentType<CameraFollowerXZ>& t) {
   t.Field("_delay", &CameraFollowerXZ::_delay);
   t.Field("_lookAtIt", &CameraFollowerXZ::_lookAtIt);
   t.Field("_offset", &CameraFollowerXZ::_offset);
-  // ScaleOffset takes two numbers; it is offered to scene-wired events once they can pass two.
+  t.Method("ScaleOffset", &CameraFollowerXZ::ScaleOffset);
 }
 
 }  // namespace Rilv::Utils

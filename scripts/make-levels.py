@@ -85,6 +85,19 @@ def r3(v):
     return [round(c, 4) for c in v]
 
 
+def spline_points(points):
+    """Control points as the scene file writes them: (x, y, z) with world up, or ((x, y, z), up)."""
+    out = []
+    for p in points:
+        if len(p) == 2:
+            up = p[1]
+            l = math.sqrt(sum(c * c for c in up))
+            out.append({"position": r3(p[0]), "up": r3([c / l for c in up])})
+        else:
+            out.append(r3(p))
+    return out
+
+
 class Level:
     def __init__(self, number, title, subtitle, sky):
         self.number = number
@@ -218,17 +231,28 @@ class Level:
             ],
         })
 
-    def slide(self, points, radius=1.6, colour="#ff9f1c"):
-        """A slide along world points (a trough), on the slide layer, used once per load."""
+    def slide(self, points, radius=1.6, colour="#ff9f1c", look_lift=0.75):
+        """A slide along world points (a trough), on the slide layer, used once per load.
+
+        The character rides 0.8 above the slide's floor with its body a metre above its root, so
+        the trough that is drawn lies look_lift higher than the one it collides with: the
+        character is seen lying in the trough rather than flying over it."""
         name = self.name("Slide")
+        shape = {"radius": radius, "arcDegrees": 120, "sides": 12, "stepLength": 0.6, "doubleSided": True}
+        self.add({
+            "name": name + "Look", "position": [0, look_lift, 0],
+            "components": [
+                {"type": "Spline", "points": spline_points(points)},
+                {"type": "MeshRenderer", "materials": [{"color": colour}]},
+                dict({"type": "SlideMesh"}, **shape),
+            ],
+        })
         return self.add({
             "name": name, "layer": LAYER_SLIDE,
             "components": [
-                {"type": "Spline", "points": [r3(p) for p in points]},
-                {"type": "MeshRenderer", "materials": [{"color": colour}]},
+                {"type": "Spline", "points": spline_points(points)},
                 {"type": "MeshCollider"},
-                {"type": "SlideMesh", "radius": radius, "arcDegrees": 160, "sides": 14, "stepLength": 0.6,
-                 "doubleSided": True},
+                dict({"type": "SlideMesh"}, **shape),
                 {"type": "Slide", "spline": "/" + name},
             ],
         })
@@ -264,6 +288,9 @@ class Level:
                     {"target": "/Player", "component": "PMFlipper", "method": "Win"},
                     {"target": "/Goal", "component": "ParticleBurst", "method": "Emit"},
                     {"target": "/Goal", "component": "AudioSource", "method": "Play"},
+                    # A short slow motion: a third of normal speed, eased in over 0.15 s, until the
+                    # next level loads a real second later (the level manager restores speed).
+                    {"target": "/Level", "component": "TimeManager", "method": "AddLayer", "args": [0.15, 0.35]},
                 ]},
             ],
         })
@@ -278,18 +305,18 @@ class Level:
             "template": "templates/character.json", "name": "Player", "position": r3([x, y, z]),
         })
 
-    def stage(self):
+    def stage(self, delay=0.3):
         x, y, z = self.start
         off, look = Level.CAMERA_OFFSET, Level.CAMERA_LOOK
         cam = [x + off[0], y + off[1], z + off[2]]
         forward = [look[0] - off[0], look[1] - off[1], look[2] - off[2]]
         self.objects[0:0] = [
             {"name": "Level", "components": [
-                {"type": "LastSceneSaver"}, {"type": "LevelManager"}]},
+                {"type": "LastSceneSaver"}, {"type": "LevelManager"}, {"type": "TimeManager"}]},
             {"name": "Camera", "tag": "MainCamera", "position": r3(cam), "rotation": look_rotation(forward),
              "components": [
                  {"type": "Camera", "fieldOfView": 55, "skyTopColor": self.sky[0], "backgroundColor": self.sky[1]},
-                 {"type": "CameraFollowerXZ", "_target": "/Player", "_delay": 0.3, "_lookAtIt": False}]},
+                 {"type": "CameraFollowerXZ", "_target": "/Player", "_delay": delay, "_lookAtIt": False}]},
             {"name": "Sun", "rotation": [52, -35, 0],
              "components": [{"type": "Light", "intensity": 1.15, "shadowStrength": 0.6, "shadowDistance": 45}]},
             {"template": "templates/hud.json",
@@ -384,10 +411,10 @@ def start(lv, depth=5.0):
     lv.t = 1.2  # let the feet stick and the camera settle
 
 
-def finish(lv, dh=0.0):
+def finish(lv, dh=0.0, camera_delay=0.3):
     hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
     lv.end_zone(lv.pos[2], lv.pos[1], x=lv.pos[0])
-    lv.stage()
+    lv.stage(camera_delay)
     lv.write()
     return lv.t
 
@@ -425,16 +452,20 @@ def level3():
     # Down the trough, then a steep chute: the character rides feet first with its up axis
     # against the slide's direction, so a chute that ends falling steeply launches it nearly
     # upright, straight down on to the landing platform.
+    # The chute's trough opens towards the camera (up and to the right, behind), so that the
+    # character is seen riding down it rather than hidden behind its outer wall.
+    open_to_camera = (0.6, 0.25, -0.75)
     pts = [(0, y0 - 0.2, entry_z - 2.0), (0, y0 - 1.2, entry_z + 2.0), (0.8, y0 - 3.0, entry_z + 7.0),
-           (1.5, y0 - 5.0, entry_z + 11.0), (1.8, y0 - 7.4, entry_z + 13.6), (1.8, y0 - 10.4, entry_z + 14.7),
-           (1.8, y0 - 13.4, entry_z + 15.6)]
+           (1.5, y0 - 5.0, entry_z + 11.0), ((1.8, y0 - 7.4, entry_z + 13.6), (0.4, 0.7, -0.6)),
+           ((1.8, y0 - 10.4, entry_z + 14.7), open_to_camera), ((1.8, y0 - 13.4, entry_z + 15.6), open_to_camera)]
     lv.slide(pts)
     lv.t += 5.0
     lv.pos = [1.8, y0 - 16.0, entry_z + 16.8]
     lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=1.8)
     for dh in [0, 0.5, 0]:
         hop(lv, dh)
-    return finish(lv)
+    # A quicker camera: the slide runs at 20 m/s and drops 16 m, which a lazier one loses.
+    return finish(lv, camera_delay=0.08)
 
 
 def level4():

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/lib/app_options.h"
 #include "app/lib/solution_player.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_timeline.h"
@@ -87,6 +88,18 @@ TEST(SolutionPlayer, JitterMovesPressesAndReleasesWithinTheBoundAndIsSeeded) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolutionPlayer, AutoplayIsAnOptionOfBothModesAndExcludesAnInputTimeline) {
+  EXPECT_TRUE(app::ParseOptions({"--headless", "--autoplay"}).autoplay);
+  EXPECT_TRUE(app::ParseOptions({"--autoplay"}).autoplay);
+  EXPECT_FALSE(app::ParseOptions({"--headless"}).autoplay);
+  EXPECT_THROW(app::ParseOptions({"--headless", "--autoplay", "--input", "x.txt"}), app::UsageError);
+  EXPECT_THROW(app::ParseOptions({"--autoplay=1"}), app::UsageError);
 }
 
 }  // namespace
