@@ -53,14 +53,17 @@ class PortalLevel(ml.Level):
                          {"name": "CamLook", "position": list(PortalLevel.CAM_LOOK)}],
         })
 
-    def stage(self):
+    def stage(self, delay=0.3):
+        """The other levels' stage (level object, sun, hud), with the follow camera in place of
+        theirs."""
+        super().stage(delay)
         x, y, z = self.start
         off = (-PortalLevel.CAM_TARGET[0], PortalLevel.CAM_TARGET[1], -PortalLevel.CAM_TARGET[2])
         look = (-PortalLevel.CAM_LOOK[0], PortalLevel.CAM_LOOK[1], -PortalLevel.CAM_LOOK[2])
         cam = [x + off[0], y + off[1], z + off[2]]
         forward = [look[0] - off[0], look[1] - off[1], look[2] - off[2]]
-        self.objects[0:0] = [
-            {"name": "Level", "components": [{"type": "LastSceneSaver"}, {"type": "LevelManager"}]},
+        i = next(k for k, o in enumerate(self.objects) if o.get("name") == "Camera")
+        self.objects[i:i + 1] = [
             # The follow camera: a portal traveller of its own (the kinematic trigger sphere is what
             # the entry's volume sees), with a virtual camera framing the character for the offset
             # chase and a brain that stays off unless a level switches it on.
@@ -78,12 +81,6 @@ class PortalLevel(ml.Level):
             {"name": "VCam", "position": r3(cam),
              "components": [{"type": "VirtualCamera", "follow": "/Player", "lookAt": "/Player",
                              "followOffset": r3(off), "damping": 3}]},
-            {"name": "Sun", "rotation": [52, -35, 0],
-             "components": [{"type": "Light", "intensity": 1.15, "shadowStrength": 0.6, "shadowDistance": 45}]},
-            {"template": "templates/hud.json",
-             "set": [{"path": "Title", "type": "Text", "field": "text", "value": self.title},
-                     {"path": "Title", "type": "Text", "field": "anchoredPosition", "value": [0, -150]},
-                     {"path": "Title", "type": "Text", "field": "fontSize", "value": 40}]},
         ]
 
     def pair(self, entry_pos, exit_pos, exit_yaw, name):
