@@ -20,6 +20,7 @@ namespace {
 struct AutoplayRun {
   std::vector<int> loads;
   int lastWithSolution = 0;  // the end of the run of levels with solutions from index 1
+  int sceneCount = 0;
 };
 
 AutoplayRun Autoplay(const std::string& dataDir, double maxSeconds) {
@@ -32,6 +33,7 @@ AutoplayRun Autoplay(const std::string& dataDir, double maxSeconds) {
   app::SetUpGame(*engine, options);
   app::SolutionPlayer player = app::SolutionPlayer::ForBuildList(*engine);
   AutoplayRun run;
+  run.sceneCount = engine->scenes().SceneCount();
   while (run.lastWithSolution + 1 < engine->scenes().SceneCount() && player.HasSolution(run.lastWithSolution + 1))
     ++run.lastWithSolution;
   engine->LoadFirstScene(0);
@@ -59,6 +61,10 @@ TEST(Autoplay, AFreshRunPlaysEveryLevelWithASolutionAndALaunchResumesTheLast) {
   ASSERT_GE(first.loads.size(), expected.size());
   EXPECT_EQ(std::vector<int>(first.loads.begin(), first.loads.begin() + static_cast<long>(expected.size())), expected);
   const int last = first.lastWithSolution;
+  if (last + 1 < first.sceneCount) {  // a scene follows (the finale): the last level leads there
+    ASSERT_GT(first.loads.size(), expected.size());
+    EXPECT_EQ(first.loads[expected.size()], last + 1);
+  }
   EXPECT_EQ(engine::SettingsStore(data.path()).GetInt("lastLevel", -99), first.loads.back());
   EXPECT_GE(engine::SettingsStore(data.path()).GetInt("lvl", 0), last) << "each level's end counts a win";
 
