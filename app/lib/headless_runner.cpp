@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/lib/game_setup.h"
+#include "app/lib/played_scenes.h"
+#include "app/lib/temporary_folder.h"
 #include "app/lib/solution_player.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/window_screenshot.h"
@@ -17,15 +19,26 @@
 
 namespace app {
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& given, WatchList* watches) {
+  AppOptions options = given;
+  std::optional<TemporaryFolder> scratch;
   std::unique_ptr<engine::Engine> engine;
   engine::InputTimeline timeline;
   std::unique_ptr<TraceWriter> trace;
   std::unique_ptr<OffscreenScreenshot> screenshot;
+  PlayedScenes played;
   std::optional<SolutionPlayer> autoplay;
   try {
+    // The player's saved settings are not a headless run's to change.
+    if (options.dataDir.empty()) {
+      scratch.emplace("heelwalker-headless");
+      options.dataDir = scratch->Path();
+    }
     if (!options.inputFile.empty()) timeline = engine::InputTimeline::Load(options.inputFile);
-    if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
+    if (!options.traceFile.empty()) {
+      trace = std::make_unique<TraceWriter>(options.traceFile);
+      trace->SetWatches(watches);
+    }
     engine = CreateGameEngine(options);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(*engine);
     int first = options.sceneIndex.value_or(0);
@@ -33,9 +46,9 @@ int RunHeadless(const AppOptions& options) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
       return 2;
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from scene %d, no window", options.seconds,
-                  options.frameDt, first);
+    char line[200];
+    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from scene %d, no window, %s", options.seconds,
+                  options.frameDt, first, scratch ? "settings in a fresh temporary folder" : "settings in --data-dir");
     engine::Log::Info(line);
     if (!options.screenshotFile.empty()) {
       std::string why;
@@ -47,17 +60,19 @@ int RunHeadless(const AppOptions& options) {
       }
     }
     engine->LoadFirstScene(first);
+    played.Note(*engine);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
     return 1;
   }
+  long frames = std::lround(options.seconds / options.frameDt);
   try {
     if (trace) trace->WriteFrame(*engine);
-    long frames = std::lround(options.seconds / options.frameDt);
     for (long i = 0; i < frames; ++i) {
       timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
       if (autoplay) autoplay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
       engine->RunFrame(options.frameDt);
+      played.Note(*engine);
       if (trace) trace->WriteFrame(*engine);
     }
     if (trace) trace->Finish();
@@ -69,6 +84,8 @@ int RunHeadless(const AppOptions& options) {
     std::fprintf(stderr, "heelwalker: the run ended before --at %g s: no screenshot written\n", options.screenshotAt);
     return 1;
   }
+  std::printf("heelwalker: simulated %g s in %ld frames; scenes loaded: %s\n",
+              engine->clock().realtimeSinceStartup, frames, played.Text().c_str());
   return 0;
 }
 
