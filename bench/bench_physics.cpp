@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
@@ -131,7 +133,10 @@ struct BareWorld {
 
 struct Listener : engine::Component {
   long long enters = 0, stays = 0, exits = 0;
-  void OnCollisionEnter(const engine::Collision&) override { ++enters; }
+  void OnCollisionEnter(const engine::Collision& c) override {
+    // Each pair once: a box counts the floor, and of two boxes the one made first.
+    if (!c.rigidbody() || c.gameObject()->GetInstanceID() > gameObject().GetInstanceID()) ++enters;
+  }
   void OnCollisionStay(const engine::Collision&) override { ++stays; }
   void OnCollisionExit(const engine::Collision&) override { ++exits; }
 };
@@ -166,11 +171,6 @@ struct EngineWorld {
     }
   }
   void Frame() { e->RunFrame(kDt); }
-  long long Enters() const {
-    long long n = 0;
-    for (auto* l : listeners) n += l->enters;
-    return n / 2;  // both sides of each pair hear it (the floor has no listener)
-  }
 };
 
 // CPU time of this thread: what the work cost, whatever else the machine runs at the same time
@@ -226,7 +226,7 @@ double Median(std::vector<double> v) {
 
 void Summary(const std::vector<int>& sizes) {
   std::printf("\n%8s %10s %10s %10s %12s %12s %10s %10s\n", "boxes", "bare s", "engine s", "listened s",
-              "engine/bare", "listened/bare", "bare enters", "eng enters");
+              "engine/bare", "listened/bare", "bare pairs", "eng pairs");
   double firstBare = 0, firstEngine = 0, firstListened = 0;
   for (int n : sizes) {
     auto& bare = Times()["Bare/" + std::to_string(n)];
@@ -283,7 +283,10 @@ void Summary(const std::vector<int>& sizes) {
 
 int main(int argc, char** argv) {
   std::vector<int> sizes = {500, 2000, 5000};
-  for (int r = 0; r < kRounds; ++r)
+  // HW_BENCH_ROUNDS=1 for a quick look.
+  int rounds = kRounds;
+  if (const char* r = std::getenv("HW_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
+  for (int r = 0; r < rounds; ++r)
     for (int n : sizes) {
       benchmark::RegisterBenchmark("Bare", BM_Bare)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("Engine", BM_Engine)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -162,7 +162,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
     }
   }
   st.handle.children = st.compound ? &st.children : nullptr;
-  st.handle.heardEpoch = -1;
+  ForgetHeard(*st.body);
   st.body->setCollisionShape(st.shape);
   ApplyMaterials(*st.body, st.children.data(), st.children.size());
   ApplyMass(rb);

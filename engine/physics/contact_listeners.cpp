@@ -20,8 +20,10 @@ std::int64_t Newest(const GameObject& o) {
 void Collect(ContactListeners& l, const GameObject& o, const Component* skipA, const Component* skipB) {
   for (const auto& c : o.Components()) {
     if (c.get() == skipA || c.get() == skipB) continue;
-    if (c->HasHooks(kContactHooks)) l.contact.push_back(c.get());
-    if (c->HasHooks(kTriggerHooks)) l.trigger.push_back(c.get());
+    const bool contact = c->HasHooks(kContactHooks), trigger = c->HasHooks(kTriggerHooks);
+    if (contact) l.contact.push_back(c.get());
+    if (trigger) l.trigger.push_back(c.get());
+    if (contact || trigger) l.alive.push_back(c->LifetimeToken());
   }
 }
 
@@ -39,6 +41,7 @@ const ContactListeners& ListenersOf(Collider& collider) {
     return l;
   l.contact.clear();
   l.trigger.clear();
+  l.alive.clear();
   Collect(l, own, &collider, body);
   if (bodyObject) Collect(l, *bodyObject, body, nullptr);
   l.ownCount = own.Components().size();
@@ -47,6 +50,20 @@ const ContactListeners& ListenersOf(Collider& collider) {
   l.bodyNewest = bodyObject ? Newest(*bodyObject) : -1;
   l.bodyId = bodyId;
   l.built = true;
+  return l;
+}
+
+const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std::int64_t round) {
+  ContactListeners& l = collider.State().listeners;
+  if (l.built && l.epoch == epoch && l.checkedIn == round) return l;
+  l.checkedIn = round;
+  if (l.built && l.epoch == epoch) {
+    bool allAlive = true;
+    for (const auto& token : l.alive) allAlive = allAlive && !token.expired();
+    if (allAlive) return l;
+  }
+  ListenersOf(collider);
+  l.epoch = epoch;
   return l;
 }
 

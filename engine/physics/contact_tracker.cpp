@@ -33,13 +33,23 @@ const PhysicsHandle* HandleOf(Collider& c) {
 
 }  // namespace
 
-bool ContactTracker::Heard(const PhysicsHandle& h, bool trigger) const {
-  if (h.heardEpoch != listenEpoch_) {
-    h.heardBits = (MayBeHeard(*h.collider, false, listenEpoch_) ? 1u : 0u) |
-                  (MayBeHeard(*h.collider, true, listenEpoch_) ? 2u : 0u);
-    h.heardEpoch = listenEpoch_;
+int ContactTracker::HeardOf(const btCollisionObject& o) const {
+  const int epoch = static_cast<int>(listenEpoch_ & 0x7fffffff);
+  if (o.getUserIndex3() == epoch) return o.getUserIndex2();
+  auto* h = static_cast<const PhysicsHandle*>(o.getUserPointer());
+  int bits = 0;
+  if (!h || !h->collider) {
+    bits = kManyPieces;
+  } else {
+    if (h->kind == PhysicsHandle::Kind::Trigger) bits |= kIsTrigger;
+    if (MayBeHeard(*h->collider, false, listenEpoch_)) bits |= kHeardContact;
+    if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
   }
-  return (h.heardBits & (trigger ? 2u : 1u)) != 0;
+  // The cache is ours to write: Bullet never reads the user indices.
+  auto& writable = const_cast<btCollisionObject&>(o);
+  writable.setUserIndex2(bits);
+  writable.setUserIndex3(epoch);
+  return bits;
 }
 
 void ContactTracker::Scan(PhysicsWorld& world) {
@@ -49,17 +59,23 @@ void ContactTracker::Scan(PhysicsWorld& world) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int np = m->getNumContacts();
     if (np == 0) continue;
+    const int bits0 = HeardOf(*m->getBody0()), bits1 = HeardOf(*m->getBody1());
+    if (!((bits0 | bits1) & kManyPieces)) {
+      // One collider a side (most manifolds): the pair is known before any point is read, and a pair
+      // nobody hears costs nothing more.
+      const bool trigger = ((bits0 | bits1) & kIsTrigger) != 0;
+      const int wanted = trigger ? kHeardTrigger : kHeardContact;
+      const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
+      if (!heard0 && !heard1) continue;
+    }
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     if (!h0 || !h1) continue;
     const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
     if (h0->collider && h1->collider) {
-      // One collider a side (most manifolds): the pair is known before any point is read, and a pair
-      // nobody hears costs nothing more.
-      // Bullet's object kinds tell a trigger without a look at the collider.
-      const bool trigger = h0->kind == PhysicsHandle::Kind::Trigger || h1->kind == PhysicsHandle::Kind::Trigger;
-      const bool heard0 = Heard(*h0, trigger), heard1 = Heard(*h1, trigger);
-      if (!heard0 && !heard1) continue;
+      const bool trigger = ((bits0 | bits1) & kIsTrigger) != 0;
+      const int wanted = trigger ? kHeardTrigger : kHeardContact;
+      const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
       Collider* c0 = h0->collider;
       Collider* c1 = h1->collider;
       if (c0 == c1 || (c0->State().body && c0->State().body == c1->State().body)) continue;
@@ -327,7 +343,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
 
   // The hooks go to the collider's object and to its body's object; the list is copied before any
   // hook runs, so that a hook adding components does not disturb it.
-  const ContactListeners& listeners = ListenersOf(*self);
+  const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
   const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
   if (list.empty()) {
     // The scan counted a listener that has been destroyed since: this side no longer hears the

@@ -74,8 +74,8 @@ class ContactTracker {
 
   // Whether anyone hears the collider's pairs of this kind.
   bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
-  // The same for the one collider of a Bullet object, cached on its handle.
-  bool Heard(const PhysicsHandle& h, bool trigger) const;
+  // HeardBits of a Bullet object, from its cache or found again.
+  int HeardOf(const btCollisionObject& o) const;
   void Fill(Record& r, size_t first, size_t last);
   void Name(Record& r, bool sideA, const Pending& p);
   void Deliver(const Event& e, Record& r);

@@ -36,11 +36,18 @@ struct PhysicsHandle {
   std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
   bool isStatic = false;            // no body at all
   std::int64_t readdEpoch = -10;    // contact epoch at the last removal and re-add
-  // Whether anyone hears the one collider's contacts (bit 0) or overlaps (bit 1), as of the
-  // listener epoch heardEpoch: read straight from the manifold's objects, with no further look-up.
-  mutable std::int64_t heardEpoch = -1;
-  mutable unsigned heardBits = 0;
 };
+
+// Who hears a Bullet object's one collider is cached on the object itself, which Bullet's step has
+// just touched: user index 2 holds these bits, user index 3 the listener epoch they were found at
+// (-1, Bullet's initial value, or any other epoch: to be found again).
+enum HeardBits : int {
+  kHeardContact = 1,
+  kHeardTrigger = 2,
+  kIsTrigger = 4,     // the object is a trigger
+  kManyPieces = 8,    // a compound: each point names its pieces, the cache does not apply
+};
+inline void ForgetHeard(btCollisionObject& o) { o.setUserIndex3(-1); }
 
 struct BodyState;
 

@@ -89,7 +89,7 @@ void PhysicsSystem::Impl::SyncStandalone(Collider& c) {
     cs.handle.body = cs.body;
     cs.handle.collider = &c;
     cs.handle.isStatic = cs.body == nullptr;
-    cs.handle.heardEpoch = -1;
+    ForgetHeard(o);
     // A trigger riding on a body never reports the body itself.
     if (cs.ignored) o.setIgnoreCollisionCheck(cs.ignored, false);
     cs.ignored = cs.body ? cs.body->State().body.get() : nullptr;
