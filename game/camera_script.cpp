@@ -102,7 +102,7 @@ void CameraScript::BeforeTargetTeleport(GameObject* e) {
   didTeleport = false;
   _gonnaTeleport = true;
   mag = Vector3::Distance(_flowerRB->transform().Position(), e->transform().Position());
-  distance = kWarningDistance;
+  distance = kWarningFraction;
   lastDistance = distance;
   const Vector3 ep = e->transform().Position();
   const Vector3 f = e->transform().Forward();
