@@ -31,7 +31,7 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
   static constexpr float kLockout = 1.0f;        // real seconds between two teleports
   static constexpr float kChaseSpeed = 18.0f;    // offset chase, units per second
   static constexpr float kFlyInSpeed = 20.0f;    // fly-in, units per second
-  static constexpr float kWarningFraction = 0.2f; // approach fraction until the next frame measures it
+  static constexpr float kWarningFraction = 0.2f;  // approach fraction until the next frame measures it
 
   engine::Ref<Ozk::Vantrel::PortalRagdollTransit> _target;
   float _lerpSpeed = 0;
