@@ -1,6 +1,7 @@
 #include "rilv_utils/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "rilv_utils/camera_follower_xz.h"
 #include "rilv_utils/end_zone.h"
 #include "rilv_utils/level_manager.h"
 #include "rilv_utils/on_collision_event.h"
@@ -22,4 +23,5 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   registry.Add<PlexaEventTrigger>("PlexaEventTrigger");
   registry.Add<DestroyAfter>("DestroyAfter");
   registry.Add<PhysicalObject>("PhysicalObject");
+  registry.Add<CameraFollowerXZ>("CameraFollowerXZ");
 }
