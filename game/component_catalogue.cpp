@@ -7,6 +7,7 @@
 #include "engine/tween/register_components.h"
 #include "game/register_components.h"
 #include "ozk_utils/register_components.h"
+#include "ozk_vantrel/register_components.h"
 #include "rilv_utils/register_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -17,5 +18,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
   engine::RegisterExtrasComponents(registry);
   RegisterRilvUtilsComponents(registry);
   RegisterOzkUtilsComponents(registry);
+  RegisterOzkVantrelComponents(registry);
   RegisterGameComponents(registry);
 }

@@ -5,6 +5,9 @@
 #include "game/frame_rate.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
+#include "game/pool_manager.h"
+#include "game/runner.h"
+#include "game/simple_rotator.h"
 #include "game/tarnix.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -13,4 +16,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<tarnix>("tarnix");
   registry.Add<FrameRate>("FrameRate");
   registry.Add<Fps>("Fps");
+  registry.Add<SimpleRotator>("SimpleRotator");
+  registry.Add<Runner>("Runner");
+  registry.Add<PoolManager>("PoolManager");
 }

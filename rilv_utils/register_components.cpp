@@ -1,11 +1,13 @@
 #include "rilv_utils/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "rilv_utils/custom_slider.h"
 #include "rilv_utils/end_zone.h"
 #include "rilv_utils/level_manager.h"
 #include "rilv_utils/target_fps.h"
 #include "rilv_utils/tfps.h"
 #include "rilv_utils/time_manager.h"
+#include "rilv_utils/tween_copy_position.h"
 
 void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   using namespace Rilv::Utils;
@@ -14,4 +16,6 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   registry.Add<EndZone>("EndZone");
   registry.Add<TargetFPS>("TargetFPS");
   registry.Add<TFPS>("TFPS");
+  registry.Add<CustomSlider>("CustomSlider");
+  registry.Add<TweenCopyPosition>("TweenCopyPosition");
 }
