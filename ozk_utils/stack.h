@@ -20,6 +20,8 @@ class Stack : public engine::Component {
   // Links the debug key (Space released) adds at once.
   static constexpr int kDebugKeyAmount = 60;
 
+  engine::SceneEvent<> OnPlusPlus;
+
   // Scene-wired: shows one more link (the base first), snapped into place, or makes one when every
   // link is shown; fires OnPlusPlus unless a rest period is running.
   void PlusPlus();
@@ -59,7 +61,6 @@ class Stack : public engine::Component {
  private:
   engine::Routine RestForEvent();
 
-  engine::SceneEvent<> OnPlusPlus;
   engine::Ref<Stackee> _base;
   std::vector<engine::Ref<Stackee>> _stack;
   engine::Ref<engine::GameObject> _stackePrefab;
