@@ -49,7 +49,8 @@ std::string UsageText() {
   --frame-dt DT             headless: length of one frame in seconds (default 0.016667)
   --input FILE              headless: input timeline ("<seconds> down|up <key>", "<seconds> move <x> <y>")
   --trace FILE              headless: write one JSON line per frame
-  --scene INDEX             start at this build index instead of the launch scene
+  --scene INDEX|FILE        start at this build index, or at this scene file of the assets
+                            folder (scenes/demos/rig.json), instead of the launch scene
   --seed N                  seed of the game's random numbers (default 1)
   --data-dir DIR            folder of the saved settings
   --assets DIR              folder holding build.json and the scenes
@@ -101,7 +102,11 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--trace") {
       o.traceFile = next();
     } else if (opt == "--scene") {
-      o.sceneIndex = static_cast<int>(ParseInt(opt, next(), 0, 100000));
+      std::string v = next();
+      if (!v.empty() && v.find_first_not_of("0123456789") != std::string::npos)
+        o.sceneFile = v;
+      else
+        o.sceneIndex = static_cast<int>(ParseInt(opt, v, 0, 100000));
     } else if (opt == "--seed") {
       o.seed = static_cast<std::uint64_t>(ParseInt(opt, next(), 0, INT64_MAX));
     } else if (opt == "--data-dir") {

@@ -36,6 +36,7 @@ int RunWindow(const AppOptions& options) {
   w.screenshotFile = options.screenshotFile;
   w.screenshotAt = options.screenshotAt;
   w.firstScene = options.sceneIndex.value_or(0);
+  w.firstSceneFile = options.sceneFile;
   return RunWindowed(EngineOptionsFrom(options), w, [&](engine::Engine& e) { SetUpGame(e, options); });
 }
 

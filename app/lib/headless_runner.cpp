@@ -25,13 +25,14 @@ int RunHeadless(const AppOptions& options) {
     if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
     engine = CreateGameEngine(options);
     int first = options.sceneIndex.value_or(0);
-    if (first >= engine->scenes().SceneCount()) {
+    if (options.sceneFile.empty() && first >= engine->scenes().SceneCount()) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
       return 2;
     }
     char line[160];
-    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from scene %d, no window", options.seconds,
-                  options.frameDt, first);
+    const std::string from = options.sceneFile.empty() ? "scene " + std::to_string(first) : options.sceneFile;
+    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from %s, no window", options.seconds,
+                  options.frameDt, from.c_str());
     engine::Log::Info(line);
     if (!options.screenshotFile.empty()) {
       std::string why;
@@ -42,7 +43,10 @@ int RunHeadless(const AppOptions& options) {
         return 1;
       }
     }
-    engine->LoadFirstScene(first);
+    if (options.sceneFile.empty())
+      engine->LoadFirstScene(first);
+    else
+      engine->scenes().LoadAssetFile(options.sceneFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
     return 1;

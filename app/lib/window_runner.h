@@ -19,6 +19,7 @@ struct WindowOptions {
   bool quitAfterScreenshot = true;
   std::string title = "Heelwalker";
   int firstScene = 0;           // build index to start from
+  std::string firstSceneFile;   // or this scene file of the assets folder ("" : the build index)
 };
 
 // Exit codes of RunWindowed.
