@@ -15,19 +15,36 @@ void SceneEventBase::RecordFired() const {
   e->frameRecord().events.push_back({owner_->gameObject().Path(), owner_->TypeName(), name_});
 }
 
-void SceneEventBase::CallListener(const ListenerSpec& l, const void* eventArg) const {
+bool SceneEventBase::Enter() const {
+  // Once stopped, every call under the outermost one returns at once: a listener that invokes the
+  // event twice would otherwise branch into thousands of calls (and log lines) before unwinding.
+  if (stopped_) return false;
+  if (depth_ >= kMaxReentry) {
+    stopped_ = true;
+    std::string owner = owner_ ? owner_->gameObject().Path() + " (" + owner_->TypeName() + ")" : std::string("an object");
+    Log::Error("event " + (name_.empty() ? std::string("(unnamed)") : name_) + " of " + owner + " re-entered itself " +
+               std::to_string(kMaxReentry) + " deep: stopped");
+    return false;
+  }
+  ++depth_;
+  return true;
+}
+
+void SceneEventBase::Leave() const {
+  if (--depth_ == 0) stopped_ = false;
+}
+
+void SceneEventBase::CallListener(const ListenerSpec& l, void* const* eventArgs) const {
   Object* target = l.target.Get();
   if (!target || target->IsDestroying()) {
     Log::Error("event " + name_ + ": listener " + l.targetName + " is gone");
     return;
   }
   try {
-    if (l.staticArg)
-      l.method->invoke1(*target, l.staticArg.get());
-    else if (l.method->param)
-      l.method->invoke1(*target, eventArg);
+    if (l.staticArgs)
+      l.method->invokeBound(*target, l.staticArgs.get());
     else
-      l.method->invoke0(*target);
+      l.method->invoke(*target, l.method->params.empty() ? nullptr : eventArgs);
   } catch (const std::exception& ex) {
     Log::Error("event " + name_ + ": listener " + l.targetName + ": " + ex.what());
   }

@@ -1,18 +1,33 @@
-// SceneEvent<>, SceneEvent<A>: an event whose listeners come from the scene file (target object,
-// component type, method, optional static argument), resolved once at load into typed calls.
-// Listeners are stored as data, so a copied object's events point into the copy. Code may add
-// listeners at run time too. An event with no listeners does nothing (it is still recorded in
-// the frame's trace).
+// SceneEvent<Args...>: an event whose listeners come from the scene file (target object, component
+// type, method, optional static arguments), resolved once at load into typed calls. Listeners are
+// stored as data, so a copied object's events point into the copy. Code may add listeners at run
+// time too. An event with no listeners does nothing (it is still recorded in the frame's trace).
+//
+// The argument types are spelled as a handler would take them, and the arguments reach each method
+// as the method declares them (see engine/events/event_args.h):
+//   SceneEvent<>                   no argument (buttons, PlexaEventTrigger.e)
+//   SceneEvent<Collider&>          the other collider (a trigger relay's OnEnter/OnStay/OnExit)
+//   SceneEvent<const Collision&>   the contact (a contact relay's OnEnter/OnExit)
+//   SceneEvent<Vector3>, SceneEvent<float>, SceneEvent<bool>, SceneEvent<int>
+//   SceneEvent<GameObject*>        a scene object (absent: a handler taking GameObject& fails, logged)
+//
+// An event that re-enters itself (a listener that, directly or not, invokes the same event again)
+// is stopped kMaxReentry deep: one error line names the event and its object, and the calls under
+// the outermost one end there; the outermost invocation finishes its listeners.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/events/event_args.h"
 #include "engine/scene/method_info.h"
 
 namespace engine {
@@ -20,14 +35,17 @@ namespace engine {
 class Component;
 
 struct ListenerSpec {
-  Ref<Object> target;                     // a component, or a GameObject for its own methods
-  std::string targetName;                 // "Player/Shoes:StickyShoes.Release", for messages
+  Ref<Object> target;                      // a component, or a GameObject for its own methods
+  std::string targetName;                  // "Player/Shoes:StickyShoes.Release", for messages
   const MethodInfo* method = nullptr;
-  std::shared_ptr<const void> staticArg;  // set when the file gives an argument
+  std::shared_ptr<const void> staticArgs;  // set when the file gives arguments (MethodInfo::decode)
 };
 
 class SceneEventBase {
  public:
+  static constexpr int kMaxReentry = 8;
+
+  virtual ~SceneEventBase() = default;
   // The component that owns the event and the field's name (for the trace).
   void SetOwner(const Component* owner, std::string name) {
     owner_ = owner;
@@ -37,53 +55,85 @@ class SceneEventBase {
   void AddPersistentListener(ListenerSpec listener) { listeners_.push_back(std::move(listener)); }
   const std::vector<ListenerSpec>& PersistentListeners() const { return listeners_; }
   void ClearPersistentListeners() { listeners_.clear(); }
-  int ListenerCount() const { return static_cast<int>(listeners_.size() + runtime_.size()); }
+  int ListenerCount() const { return static_cast<int>(listeners_.size()) + RuntimeListenerCount(); }
 
  protected:
+  SceneEventBase() = default;
+  SceneEventBase(const SceneEventBase& o) : owner_(o.owner_), name_(o.name_), listeners_(o.listeners_) {}
+  SceneEventBase& operator=(const SceneEventBase& o) {
+    owner_ = o.owner_;
+    name_ = o.name_;
+    listeners_ = o.listeners_;
+    return *this;
+  }
+
+  virtual int RuntimeListenerCount() const = 0;
+  // Counts one invocation in; false when the event has re-entered itself too deep (logged once).
+  bool Enter() const;
+  void Leave() const;
+  struct Scope {
+    const SceneEventBase& event;
+    bool entered;
+    explicit Scope(const SceneEventBase& e) : event(e), entered(e.Enter()) {}
+    ~Scope() {
+      if (entered) event.Leave();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  };
+
   void RecordFired() const;
-  // Calls one listener; a destroyed target or a failing method is logged and skipped.
-  void CallListener(const ListenerSpec& l, const void* eventArg) const;
+  // Calls one listener with the event's arguments in passing form; a destroyed target or a failing
+  // method is logged and skipped.
+  void CallListener(const ListenerSpec& l, void* const* eventArgs) const;
+  // Calls the persistent listeners that were there when the invocation began (a listener may add
+  // listeners).
+  void CallPersistent(void* const* eventArgs) const {
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) CallListener(listeners_[i], eventArgs);
+  }
 
   const Component* owner_ = nullptr;
   std::string name_;
   std::vector<ListenerSpec> listeners_;
-  std::vector<std::function<void(const void*)>> runtime_;
+
+ private:
+  mutable int depth_ = 0;
+  mutable bool stopped_ = false;
 };
 
 template <class... Args>
-class SceneEvent;
-
-template <>
-class SceneEvent<> : public SceneEventBase {
+class SceneEvent : public SceneEventBase {
  public:
-  static constexpr bool kHasArgument = false;
-  void Invoke() const {
-    RecordFired();
-    // By index over the counts at the start: a listener may add listeners to this event.
-    const size_t persistent = listeners_.size(), runtime = runtime_.size();
-    for (size_t i = 0; i < persistent; ++i) CallListener(listeners_[i], nullptr);
-    for (size_t i = 0; i < runtime; ++i) runtime_[i](nullptr);
-  }
-  void AddListener(std::function<void()> fn) {
-    runtime_.push_back([fn = std::move(fn)](const void*) { fn(); });
-  }
-  static std::optional<std::type_index> ArgumentType() { return std::nullopt; }
-};
+  static constexpr bool kHasArgument = sizeof...(Args) > 0;
 
-template <class A>
-class SceneEvent<A> : public SceneEventBase {
- public:
-  static constexpr bool kHasArgument = true;
-  void Invoke(const A& arg) const {
+  void Invoke(const Args&... args) const {
+    Scope scope(*this);
+    if (!scope.entered) return;
     RecordFired();
-    const size_t persistent = listeners_.size(), runtime = runtime_.size();
-    for (size_t i = 0; i < persistent; ++i) CallListener(listeners_[i], &arg);
-    for (size_t i = 0; i < runtime; ++i) runtime_[i](&arg);
+    std::tuple<typename EventArg<Args>::Slot...> slots{EventArg<Args>::MakeSlot(args)...};
+    std::apply([&](auto&... s) {
+      void* passing[sizeof...(Args) + 1] = {EventArg<Args>::Address(s)..., nullptr};
+      CallPersistent(passing);
+    }, slots);
+    const size_t runtime = runtime_.size();
+    for (size_t i = 0; i < runtime; ++i) {
+      auto listener = runtime_[i];  // held: the list may grow (and move) while it runs
+      (*listener)(args...);
+    }
   }
-  void AddListener(std::function<void(const A&)> fn) {
-    runtime_.push_back([fn = std::move(fn)](const void* a) { fn(*static_cast<const A*>(a)); });
+  void AddListener(std::function<void(const Args&...)> fn) {
+    runtime_.push_back(std::make_shared<const std::function<void(const Args&...)>>(std::move(fn)));
   }
-  static std::optional<std::type_index> ArgumentType() { return std::type_index(typeid(A)); }
+
+  // The keys the event's arguments are matched by (EventArg::Key), in order.
+  static std::vector<std::type_index> ArgumentKeys() { return {EventArg<Args>::Key()...}; }
+
+ protected:
+  int RuntimeListenerCount() const override { return static_cast<int>(runtime_.size()); }
+
+ private:
+  std::vector<std::shared_ptr<const std::function<void(const Args&...)>>> runtime_;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/method_binder.h"
 #include "engine/scene/method_info.h"
 
 namespace engine {
@@ -78,10 +80,18 @@ class ComponentTypeInfo {
       if (f.name == n) return &f;
     return nullptr;
   }
+  // The first method of that name (of several overloads, the one registered first).
   const MethodInfo* FindMethod(std::string_view n) const {
     for (auto& m : methods)
       if (m.name == n) return &m;
     return nullptr;
+  }
+  // Every overload of that name, in registration order.
+  std::vector<const MethodInfo*> Overloads(std::string_view n) const {
+    std::vector<const MethodInfo*> found;
+    for (auto& m : methods)
+      if (m.name == n) found.push_back(&m);
+    return found;
   }
 };
 
@@ -106,33 +116,19 @@ class ComponentType {
     return *this;
   }
 
-  template <class C>
-  ComponentType& Method(std::string name, void (C::*fn)()) {
-    static_assert(std::is_base_of_v<C, T>, "the method belongs to another class");
-    MethodInfo m;
-    m.name = std::move(name);
-    m.invoke0 = [fn](Object& o) { (static_cast<T&>(o).*fn)(); };
-    info_.methods.push_back(std::move(m));
+  // A method that scene-wired events and buttons may call, of any arity; see method_info.h for how
+  // a listener picks among overloads. An overloaded name is registered once per overload, its
+  // signature given: t.Method<void()>("PlusPlus", &Stack::PlusPlus) and
+  // t.Method<void(int)>("PlusPlus", &Stack::PlusPlus).
+  template <class Sig, class C>
+  ComponentType& Method(std::string name, Sig C::*fn) {
+    info_.methods.push_back(MakeMethod<T>(std::move(name), fn));
     return *this;
   }
-
-  template <class C, class A>
-  ComponentType& Method(std::string name, void (C::*fn)(A)) {
-    static_assert(std::is_base_of_v<C, T>, "the method belongs to another class");
-    using P = std::remove_cv_t<std::remove_reference_t<A>>;
-    MethodInfo m;
-    m.name = std::move(name);
-    m.param = std::type_index(typeid(P));
-    m.paramTypeName = FieldCodec<P>::TypeName();
-    m.invoke1 = [fn](Object& o, const void* arg) { (static_cast<T&>(o).*fn)(*static_cast<const P*>(arg)); };
-    if constexpr (FieldCodec<P>::kStaticArgument) {
-      m.decode = [](const nlohmann::json& j, LoadContext& ctx) -> std::shared_ptr<const void> {
-        auto value = std::make_shared<P>();
-        FieldCodec<P>::Read(*value, j, ctx);
-        return value;
-      };
-    }
-    info_.methods.push_back(std::move(m));
+  // A free function taking the target first: t.Method("SetActive", +[](GameObject& o, bool v) {..}).
+  template <class R, class Self, class... A>
+  ComponentType& Method(std::string name, R (*fn)(Self&, A...)) {
+    info_.methods.push_back(MakeMethod<T>(std::move(name), fn));
     return *this;
   }
 
@@ -166,6 +162,9 @@ class ComponentRegistry {
  private:
   ComponentTypeInfo& Insert(std::unique_ptr<ComponentTypeInfo> info);
   std::vector<std::unique_ptr<ComponentTypeInfo>> types_;
+  // Scene loading looks a type up for every component and listener: by hash, not by a walk.
+  std::unordered_map<std::string, ComponentTypeInfo*> byName_;
+  std::unordered_map<std::type_index, ComponentTypeInfo*> byType_;
 };
 
 }  // namespace engine

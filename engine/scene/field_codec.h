@@ -6,8 +6,9 @@
 //   a reference as the object's path ("Player/Body"; "/Player" from the scene root; "." the
 //   template's own top object), a component reference the same way (the component of the field's
 //   type on that object) or {"object": path, "component": "Type"}; a template as {"template": file};
-//   a scene-wired event as a list of {"target": path, "component": "Type", "method": "Name",
-//   "arg": value}, where component "GameObject" names the object itself.
+//   a scene-wired event as a list of {"target": path, "component": "Type", "method": "Name"}, with
+//   "arg": value for a method of one parameter or "args": [a, b, ..] for any number, where component
+//   "GameObject" names the object itself (see method_info.h for how overloads are chosen).
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,9 @@ LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx);
 // Reads a reference and resolves it after the scene exists. find maps the object to the target.
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string& componentName)> assign);
+// Reads a scene-wired event's listeners; the event passes arguments with these keys and names.
 void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& ctx,
-                   std::optional<std::type_index> eventArg, const std::string& eventArgName);
+                   const std::vector<std::type_index>& eventArgs, const std::vector<std::string>& eventArgNames);
 void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMap& map);
 Object* FindComponentByName(GameObject& object, const std::string& typeName);
 }  // namespace codec
@@ -221,27 +223,44 @@ struct FieldCodec<Ref<T>> {
   static void Attach(Ref<T>&, Component&, const std::string&) {}
 };
 
+class Collider;
+class Collision;
+
+// The name of an argument type in messages ("a collider"). Values go by their codec's name.
+template <class T>
+struct ArgTypeName {
+  static std::string Get() {
+    if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>)
+      return "a scene object";
+    else if constexpr (std::is_same_v<T, Collider>)
+      return "a collider";
+    else if constexpr (std::is_same_v<T, Collision>)
+      return "a contact";
+    else if constexpr (event_args::kIsSceneThing<T>)
+      return "a component";
+    else
+      return FieldCodec<T>::TypeName();
+  }
+};
+template <class A>
+std::string EventArgTypeName() {
+  using Arg = EventArg<A>;
+  if constexpr (Arg::kIsObject)
+    return ArgTypeName<typename Arg::Thing>::Get();
+  else
+    return ArgTypeName<typename Arg::Plain>::Get();
+}
+
 template <class... Args>
 struct FieldCodec<SceneEvent<Args...>> {
   using Event = SceneEvent<Args...>;
   static constexpr bool kStaticArgument = false;
   static std::string TypeName() { return "a list of listeners"; }
   static void Read(Event& e, const nlohmann::json& j, LoadContext& ctx) {
-    std::string argName;
-    if constexpr (Event::kHasArgument) argName = ArgName();
-    codec::ReadListeners(e, j, ctx, Event::ArgumentType(), argName);
+    codec::ReadListeners(e, j, ctx, Event::ArgumentKeys(), {EventArgTypeName<Args>()...});
   }
   static void Copy(Event& dst, const Event& src, const CloneMap& map) { codec::CopyListeners(dst, src, map); }
   static void Attach(Event& e, Component& owner, const std::string& name) { e.SetOwner(&owner, name); }
-
- private:
-  static std::string ArgName() {
-    if constexpr (sizeof...(Args) == 1) {
-      using A = std::tuple_element_t<0, std::tuple<Args...>>;
-      return FieldCodec<std::remove_cv_t<std::remove_reference_t<A>>>::TypeName();
-    }
-    return "";
-  }
 };
 
 }  // namespace engine

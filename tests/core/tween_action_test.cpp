@@ -62,16 +62,16 @@ TEST_F(TweenActions, StopAndCompleteFromSceneWiredCalls) {
   const ComponentTypeInfo* info = engine_.registry().Find("TweenRotate");
   ASSERT_NE(info, nullptr);
   auto* wheel = GameObject::Find("Wheel")->GetComponent<TweenRotate>();
-  info->FindMethod("Play")->invoke0(*wheel);
+  info->FindMethod("Play")->Call(*wheel);
   Frames(31);
   const Quaternion half = T("Wheel").LocalRotation();
   EXPECT_GT(Quaternion::Angle(Quaternion::Identity(), half), 1.0f);
-  info->FindMethod("Stop")->invoke0(*wheel);
+  info->FindMethod("Stop")->Call(*wheel);
   Frames(60);
   EXPECT_EQ(T("Wheel").LocalRotation(), half);
   EXPECT_FALSE(wheel->IsPlaying());
   wheel->Play();  // again, from where it stands
-  info->FindMethod("Complete")->invoke0(*wheel);
+  info->FindMethod("Complete")->Call(*wheel);
   EXPECT_LT(Quaternion::Angle(T("Wheel").LocalRotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
 }
 

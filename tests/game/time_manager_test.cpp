@@ -214,7 +214,7 @@ TEST_F(TimeManagerTest, SpeedOperationsCanBeWiredInScenes) {
     float half = 0.5f;
     TimeManager& tm = TimeManager::Instance();
     tm.AddLayer(0, 0.2f);
-    method->invoke1(tm, &half);
+    method->Call(tm, half);
     e_.Seconds(0.6);
     ExpectSpeed(1);
   }

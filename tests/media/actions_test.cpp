@@ -30,8 +30,8 @@ class ActionsTest : public MediaFixture {
     Object* target = codec::FindComponentByName(Find(path), type);
     ASSERT_TRUE(target) << path;
     const MethodInfo* m = engine->registry().Find(type)->FindMethod(method);
-    ASSERT_TRUE(m && m->invoke0) << method;
-    m->invoke0(*target);
+    ASSERT_TRUE(m && m->params.empty()) << method;
+    m->Call(*target);
   }
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / 0.01 + 0.5); ++i) engine->RunFrame(0.01);
