@@ -59,7 +59,11 @@ class PoolManager : public engine::Component {
   const std::map<int, Queue>& Pools() const { return pool; }
   engine::Camera* Cam() const { return cam.Get(); }
 
-  static void Describe(engine::ComponentType<PoolManager>&) {}
+  static void Describe(engine::ComponentType<PoolManager>& t) {
+    t.Method("CreatePool", &PoolManager::CreatePool);
+    t.Method<void(int, engine::Vector3, engine::Quaternion)>("Reuse", &PoolManager::Reuse);
+    t.Method<void(int)>("Reuse", &PoolManager::Reuse);
+  }
 
  private:
   engine::GameObject& TakeFront(int gameObjKey);

@@ -54,8 +54,10 @@ class Stack : public engine::Component {
     t.Field("_stackePrefab", &Stack::_stackePrefab);
     t.Field("initFill", &Stack::initFill);
     t.Field("_eventRest", &Stack::_eventRest);
-    t.Method("PlusPlus", static_cast<void (Stack::*)()>(&Stack::PlusPlus));
+    t.Method<void()>("PlusPlus", &Stack::PlusPlus);
+    t.Method<void(int)>("PlusPlus", &Stack::PlusPlus);
     t.Method("MinusMinus", &Stack::MinusMinus);
+    t.Method("CanUnload", &Stack::CanUnload);
   }
 
  private:
