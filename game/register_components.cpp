@@ -1,13 +1,16 @@
 #include "game/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/force_on_start.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
+#include "game/heel_upgrade.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
 #include "game/pool_manager.h"
 #include "game/runner.h"
 #include "game/simple_rotator.h"
+#include "game/slide.h"
 #include "game/tarnix.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -19,4 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<SimpleRotator>("SimpleRotator");
   registry.Add<Runner>("Runner");
   registry.Add<PoolManager>("PoolManager");
+  registry.Add<HeelUpgrade>("HeelUpgrade");
+  registry.Add<Slide>("Slide");
+  registry.Add<ForceOnStart>("ForceOnStart");
 }

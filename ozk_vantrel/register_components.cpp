@@ -5,4 +5,10 @@
 
 void RegisterOzkVantrelComponents(engine::ComponentRegistry& registry) {
   registry.Add<Ozk::Vantrel::Ragdoll::Flipper>("Flipper");
+#include "ozk_vantrel/heel_part.h"
+#include "ozk_vantrel/pm_flipper.h"
+#include "ozk_vantrel/ragdoll/sticky_shoes.h"
+  registry.Add<Ozk::Vantrel::PMFlipper>("PMFlipper");
+  registry.Add<Ozk::Vantrel::HeelPart>("HeelPart");
+  registry.Add<Ozk::Vantrel::Ragdoll::StickyShoes>("StickyShoes");
 }

@@ -1,4 +1,4 @@
-// Registers the components of the character's folder (ozk_vantrel/ and ozk_vantrel/ragdoll/).
+// Registers the character's components (Ozk::Vantrel and Ozk::Vantrel::Ragdoll) for scene files.
 #pragma once
 
 namespace engine {

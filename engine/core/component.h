@@ -48,6 +48,9 @@ class Component : public Object {
   // an unregistered type.
   bool HasHooks(unsigned bits) const { return (hooks_ & bits) != 0; }
 
+  // True once its destruction runs (OnDisable, OnDestroy); the memory goes right after.
+  bool IsDestroyed() const { return destroyed_; }
+
   bool Enabled() const { return enabled_; }
   // Disabling stops the per-frame hooks and runs OnDisable; enabling runs OnEnable.
   void SetEnabled(bool enabled);

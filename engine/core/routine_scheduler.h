@@ -1,5 +1,8 @@
-// RoutineScheduler: the engine's resumable routines. A routine belongs to a component; it ends for
-// good when that component or its object is destroyed, or the object is deactivated.
+// RoutineScheduler: the engine's resumable routines. A routine belongs to the component it was
+// started on (the owner); it ends for good when that component or its object is destroyed, or the
+// object is deactivated. Every step, the first one inside StartCoroutine included, runs as its
+// owner: Engine::CurrentComponent() is the owner, so tweens and code-event subscriptions made in a
+// step belong to the owner, not to whoever started the routine.
 #pragma once
 
 #include <cstdint>

@@ -101,6 +101,20 @@ LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx) {
   ctx.Fail("expected a layer set: an integer mask or {\"layers\": [..]}, got " + Describe(j));
 }
 
+KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx) {
+  const std::string expected = "expected a key name such as \"Space\", \"UpArrow\", \"A\", \"Alpha1\" or \"F1\", got ";
+  if (!j.is_string()) ctx.Fail(expected + Describe(j));
+  std::string name = j.get<std::string>();
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "none") return KeyCode::None;
+  if (lower == "leftcontrol") return KeyCode::LeftControl;
+  if (lower == "rightcontrol") return KeyCode::RightControl;
+  if (lower.size() == 6 && lower.rfind("alpha", 0) == 0 && lower[5] >= '0' && lower[5] <= '9') lower = lower.substr(5);
+  if (auto key = KeyFromName(lower)) return *key;
+  ctx.Fail(expected + "\"" + name + "\"");
+}
+
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string&)> assign) {
   std::string path, component;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -25,6 +26,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/core/ref.h"
 #include "engine/events/scene_event.h"
+#include "engine/input/key_code.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -43,6 +45,7 @@ void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, int n, in
 Quaternion ReadRotation(const nlohmann::json& j, LoadContext& ctx);
 Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
 LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx);
+KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx);
 // Reads a reference and resolves it after the scene exists. find maps the object to the target.
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string& componentName)> assign);
@@ -145,8 +148,16 @@ struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
   static void Read(LayerMask& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadLayerMask(j, ctx); }
 };
 
+// Keys by name: "Space", "UpArrow", "A", "Alpha1", "F1", "LeftShift" (any case), or the input
+// timeline's names ("space", "up", "1").
+template <>
+struct FieldCodec<KeyCode> : PlainCodec<KeyCode> {
+  static std::string TypeName() { return "a key"; }
+  static void Read(KeyCode& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadKeyCode(j, ctx); }
+};
+
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec<E> {
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, KeyCode>>> : PlainCodec<E> {
   static std::string TypeName() { return "a name"; }
   static void Read(E& v, const nlohmann::json& j, LoadContext& ctx) {
     std::string names;
@@ -182,6 +193,82 @@ struct FieldCodec<std::vector<T>> {
     for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(dst[i], src[i], map);
   }
   static void Attach(std::vector<T>&, Component&, const std::string&) {}
+};
+
+// A plain struct of serialisable fields describes them once, beside its own declaration:
+//
+//   struct Health {
+//     float capacity = 100;
+//     static void Describe(StructFields<Health>& s) { s.Field("capacity", &Health::capacity).Field("amount", &Health::amount); }
+//   };
+//
+// and any component may then hold one as a field. A scene file gives it as an object of those keys;
+// a key left out keeps the struct's initial value, an unknown key is an error. It is copied field by
+// field (references inside a copied hierarchy point into the copy); members it does not describe
+// keep their initial values in a copy.
+template <class S>
+class StructFields {
+ public:
+  struct Entry {
+    std::string name;
+    std::function<void(S&, const nlohmann::json&, LoadContext&)> read;
+    std::function<void(S&, const S&, const CloneMap&)> copy;
+    std::function<void(S&, Component&, const std::string&)> attach;
+  };
+  template <class C, class M>
+  StructFields& Field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, S>, "the field belongs to another struct");
+    entries_.push_back({std::move(name),
+                        [member](S& s, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(s.*member, j, ctx); },
+                        [member](S& d, const S& src, const CloneMap& map) { FieldCodec<M>::Copy(d.*member, src.*member, map); },
+                        [member](S& s, Component& owner, const std::string& name) { FieldCodec<M>::Attach(s.*member, owner, name); }});
+    return *this;
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+template <class S>
+concept DescribedStruct = requires(StructFields<S>& f) { S::Describe(f); };
+
+template <class S>
+struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>>> {
+  static constexpr bool kStaticArgument = true;
+  static std::string TypeName() { return "a record of fields"; }
+  static void Read(S& v, const nlohmann::json& j, LoadContext& ctx) {
+    StructFields<S> fields = Fields();
+    if (!j.is_object()) ctx.Fail("expected an object of fields {\"name\": value, ..}, got " + codec::Describe(j));
+    const std::string base = ctx.where;
+    for (auto& [key, value] : j.items()) {
+      const typename StructFields<S>::Entry* entry = nullptr;
+      std::string known;
+      for (auto& e : fields.entries()) {
+        if (e.name == key) entry = &e;
+        known += (known.empty() ? "" : ", ") + e.name;
+      }
+      if (!entry) ctx.Fail("unknown key \"" + key + "\" (the fields are: " + known + ")");
+      ctx.where = base + "/" + key;
+      entry->read(v, value, ctx);
+      ctx.where = base;
+    }
+  }
+  static void Copy(S& dst, const S& src, const CloneMap& map) {
+    const StructFields<S> fields = Fields();
+    for (auto& e : fields.entries()) e.copy(dst, src, map);
+  }
+  static void Attach(S& v, Component& owner, const std::string& name) {
+    const StructFields<S> fields = Fields();
+    for (auto& e : fields.entries()) e.attach(v, owner, name + "." + e.name);
+  }
+
+ private:
+  static StructFields<S> Fields() {
+    StructFields<S> f;
+    S::Describe(f);
+    return f;
+  }
 };
 
 template <class T>

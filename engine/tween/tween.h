@@ -6,9 +6,13 @@
 //
 // A tween dies quietly, without writing or completing, when the object it is bound to is
 // destroyed. Tweens of a transform are bound to its scene object. Other tweens started inside a
-// component's hook (Awake, Start, Update, a trigger, a scene-wired call...) are bound to that
-// component; elsewhere (a routine, a completion callback, plain code) they are bound to nothing.
-// SetTarget replaces the binding.
+// component's hook (Awake, Start, Update, a trigger, a scene-wired call...) or a step of one of its
+// routines are bound to that component (a routine's steps run as the component that owns the
+// routine, see routine_scheduler.h); elsewhere (a completion callback, plain code) they are bound to
+// nothing. SetTarget replaces the binding.
+//
+// A tween first moves in the frame it is made when that is before the frame's tween update (see
+// tween_manager.h), else in the next frame.
 #pragma once
 
 #include <functional>

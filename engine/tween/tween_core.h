@@ -21,7 +21,7 @@ class TweenCore {
  public:
   enum class State { Running, Completed, Killed };
 
-  TweenCore(float duration, std::uint64_t bornIn) : duration_(duration), bornIn_(bornIn) {}
+  explicit TweenCore(float duration) : duration_(duration) {}
   virtual ~TweenCore() = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
@@ -31,7 +31,6 @@ class TweenCore {
   float Duration() const { return duration_; }
   // Seconds advanced so far (after the delay), on the tween's own clock.
   double Elapsed() const { return elapsed_; }
-  std::uint64_t BornIn() const { return bornIn_; }
 
   bool independentUpdate = false;  // advances on real time, also at time scale 0
   Ease ease = kDefaultEase;
@@ -102,7 +101,6 @@ class TweenCore {
  private:
   static constexpr double kEndTolerance = 1e-6;
   float duration_;
-  std::uint64_t bornIn_;
   double elapsed_ = 0;
   double waited_ = 0;
   State state_ = State::Running;
@@ -145,8 +143,8 @@ class ValueTween final : public TweenCore {
   using Getter = std::function<T()>;
   using Setter = std::function<void(T)>;
 
-  ValueTween(Getter getter, Setter setter, T end, float duration, std::uint64_t bornIn)
-      : TweenCore(duration, bornIn), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
+  ValueTween(Getter getter, Setter setter, T end, float duration)
+      : TweenCore(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
 
   const T& StartValue() const { return start_; }
   const T& EndValue() const { return end_; }

@@ -14,13 +14,12 @@ TweenManager::~TweenManager() {
 }
 
 void TweenManager::Update(double gameDt, double realDt) {
-  const std::uint64_t current = updates_;
   // Tweens started by a setter or a callback below land after `count` and wait for the next update.
   const size_t count = tweens_.size();
   std::vector<std::shared_ptr<TweenCore>> completed;
   for (size_t i = 0; i < count; ++i) {
     std::shared_ptr<TweenCore> t = tweens_[i];
-    if (!t->IsRunning() || t->BornIn() >= current) continue;
+    if (!t->IsRunning()) continue;
     if (t->TargetGone()) {
       t->Kill();
       continue;
@@ -58,7 +57,6 @@ void TweenManager::Update(double gameDt, double realDt) {
     }
   }
   tweens_.resize(w);
-  ++updates_;
 }
 
 int TweenManager::KillTweensOf(const Object& target, bool complete) {

@@ -1,7 +1,11 @@
-// TweenManager: owns the engine's tweens and advances them once per frame (after the routines,
-// before LateUpdate). A tween created during a frame first moves in the next frame's update, so a
-// tween of d seconds ends d seconds after the frame that started it. Completion callbacks run in
-// the update, after every tween of the frame has been advanced, in creation order.
+// TweenManager: owns the engine's tweens and advances them once per frame, in the frame schedule's
+// Tweens phase (after Update and the routines, before LateUpdate). A tween starts in the frame it
+// is made: one created before the frame's tween update (in FixedUpdate, a contact, Update, a routine
+// step, Awake during a load, between frames) is advanced by that update with the frame's time; one
+// created after it (LateUpdate, the interface, end-of-frame routines) or during it (by a setter or a
+// completion callback) by the next frame's. So a component that kills and restarts a tween every
+// Update moves a frame's share every frame. Completion callbacks run in the update, after every
+// tween of the frame has been advanced, in creation order.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +35,7 @@ class TweenManager {
   // it starts moving to end over duration seconds (0: at the next update).
   template <class T>
   Tweener To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-    auto core = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration, updates_);
+    auto core = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
     tweens_.push_back(core);
     return Tweener(core);
   }
@@ -45,7 +49,6 @@ class TweenManager {
 
  private:
   std::vector<std::shared_ptr<TweenCore>> tweens_;
-  std::uint64_t updates_ = 0;  // updates run so far; a tween born in this one waits for the next
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_rect.h"
@@ -29,6 +30,17 @@ void Button::Update() {
     pressed_ = false;
     if (click) onClick.Invoke();
   }
+}
+
+bool Button::AnyUnderPointer() {
+  const Vector3 p = Input::MousePosition();
+  for (Component* c : Engine::Current().LiveComponents()) {
+    auto* button = dynamic_cast<Button*>(c);
+    if (!button || button->IsDestroying() || !button->IsActiveAndEnabled() || !button->interactable) continue;
+    UIRect* target = button->Target();
+    if (target && target->IsShown() && target->ScreenRect().Contains(p.x, p.y)) return true;
+  }
+  return false;
 }
 
 void Button::Click() {

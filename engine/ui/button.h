@@ -25,6 +25,9 @@ class Button : public Component {
   bool IsPressed() const { return pressed_; }
   // Clicks the button from code (and from scene-wired events), as a tap would.
   void Click();
+  // Whether the pointer is over a shown, interactable button of the running engine now: game
+  // input that also reads pointer button 0 leaves such a press to the button.
+  static bool AnyUnderPointer();
 
  private:
   UIRect* Target() const;

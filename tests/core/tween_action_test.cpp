@@ -46,8 +46,7 @@ class TweenActions : public ::testing::Test {
 };
 
 TEST_F(TweenActions, PlayOnStartThenChainThroughOnComplete) {
-  Frames(1);  // Start plays; the tween moves from the next frame
-  Frames(15);
+  Frames(15);  // Start plays in the first frame, and the tween moves in that frame already
   EXPECT_NEAR(T("Door").Position().y, 1.0f, 1e-4);
   Frames(15);
   EXPECT_EQ(T("Door").Position().y, 2.0f);

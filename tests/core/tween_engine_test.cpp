@@ -40,9 +40,8 @@ TEST_F(TweenEngine, TransformTweensReachTheirEndsInTheirDuration) {
   Tween::Move(o.transform(), {1, 3, 0}, 0.5f).OnComplete([&] { ++done; });
   Tween::Rotate(o.transform(), turned, 0.5f).SetEase(Ease::Linear);
   Tween::Scale(o.transform(), {2, 2, 2}, 0.5f);
-  Frames(1);  // the frame that started them
   EXPECT_EQ(o.transform().Position(), Vector3(1, 0, 0));
-  Frames(15);
+  Frames(15);  // made between frames: they move from the next frame on
   EXPECT_NEAR(o.transform().Position().y, 3 * 0.75f, 1e-3);  // default ease-out at half time
   EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), o.transform().Rotation()), 45, 0.1f);
   Frames(14);

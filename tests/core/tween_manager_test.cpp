@@ -31,9 +31,8 @@ TEST(TweenManager, MovesFromTheValueReadWhenItStartsAlongItsCurve) {
     FloatBox box;
     Tweener t = m.To<float>(box.Get(), box.Set(), 10.0f, 0.2f);
     t.SetEase(c.ease);
-    m.Update(kStep, kStep);  // the frame that started it: nothing moves yet
-    EXPECT_EQ(box.value, 0);
-    m.Update(kStep, kStep);
+    EXPECT_EQ(box.value, 0);  // nothing moves inside the call that started it
+    m.Update(kStep, kStep);   // the update of the frame that started it moves it
     EXPECT_NEAR(box.value, c.quarter, 1e-4) << static_cast<int>(c.ease);
     m.Update(kStep, kStep);
     EXPECT_NEAR(box.value, c.half, 1e-4) << static_cast<int>(c.ease);
@@ -61,7 +60,6 @@ TEST(TweenManager, StartValueIsReadAtTheFirstMoveNotAtCreation) {
   m.To<float>(box.Get(), box.Set(), 4.0f, 1.0f).SetEase(Ease::Linear);
   box.value = 3;  // changed by someone else before the tween moved
   m.Update(0.5, 0.5);
-  m.Update(0.5, 0.5);
   EXPECT_NEAR(box.value, 3.5f, 1e-6);
 }
 
@@ -70,14 +68,12 @@ TEST(TweenManager, IndependentTweensRunOnRealTimeAlsoWhenGameTimeStands) {
   FloatBox scaled, unscaled;
   m.To<float>(scaled.Get(), scaled.Set(), 1.0f, 0.5f);
   m.To<float>(unscaled.Get(), unscaled.Set(), 1.0f, 0.5f).SetUpdate(true);
-  m.Update(0, kStep);
   for (int i = 0; i < 10; ++i) m.Update(0, kStep);  // time scale 0: game time stands still
   EXPECT_EQ(scaled.value, 0);
   EXPECT_EQ(unscaled.value, 1.0f);
   // A slowed game clock moves the default tween slowly and leaves the real-time one alone.
   FloatBox slow;
   m.To<float>(slow.Get(), slow.Set(), 1.0f, 0.5f).SetEase(Ease::Linear);
-  m.Update(0.005, kStep);
   for (int i = 0; i < 10; ++i) m.Update(0.005, kStep);
   EXPECT_NEAR(slow.value, 0.1f, 1e-5);
 }
@@ -117,10 +113,9 @@ TEST(TweenManager, ZeroDurationEndsAtTheNextUpdateAndDelayHoldsTheStart) {
   m.To<float>(later.Get(), later.Set(), 1.0f, 0.5f).SetDelay(0.5f).SetEase(Ease::Linear);
   EXPECT_EQ(now.value, 0);  // never inside the call that started it
   m.Update(0.25, 0.25);
-  EXPECT_EQ(now.value, 0);
-  m.Update(0.25, 0.25);
   EXPECT_EQ(now.value, 5.0f);
   EXPECT_EQ(done, 1);
+  EXPECT_EQ(later.value, 0);
   m.Update(0.25, 0.25);
   EXPECT_EQ(later.value, 0);  // 0.5 s of delay used up
   m.Update(0.25, 0.25);
@@ -135,7 +130,6 @@ TEST(TweenManager, CallbacksMayStartAndKillTweens) {
   Tweener second;
   Tweener first = m.To<float>(a.Get(), a.Set(), 1.0f, 0.1f);
   first.OnComplete([&] { second = m.To<float>(b.Get(), b.Set(), 1.0f, 0.1f); first.Kill(true); });
-  m.Update(0.1, 0.1);
   m.Update(0.1, 0.1);
   EXPECT_EQ(a.value, 1.0f);
   EXPECT_TRUE(second.IsActive());
