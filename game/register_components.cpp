@@ -4,6 +4,7 @@
 #include "game/force_on_start.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
+#include "game/game_object_by_button.h"
 #include "game/heel_upgrade.h"
 #include "game/last_scene_saver.h"
 #include "game/load_saved_scene.h"
@@ -25,4 +26,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<HeelUpgrade>("HeelUpgrade");
   registry.Add<Slide>("Slide");
   registry.Add<ForceOnStart>("ForceOnStart");
+  registry.Add<GameObjectByButton>("GameObjectByButton");
 }
