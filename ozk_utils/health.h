@@ -31,6 +31,11 @@ class Health {
     OnChange.Invoke(value);
   }
 
+  // Scene files write a health as {"capacity": 100, "amount": 100}; either may be left out.
+  static void Describe(engine::StructFields<Health>& s) {
+    s.Field("capacity", &Health::capacity).Field("amount", &Health::amount);
+  }
+
   // Watched by what shows this health, so that it reads as gone once the health is.
   std::weak_ptr<const Health*> Lifetime() const { return token_; }
 
@@ -38,24 +43,6 @@ class Health {
   float amount = 100;
   std::shared_ptr<const Health*> token_ = std::make_shared<const Health*>(this);
 
-  friend struct engine::FieldCodec<Health>;
 };
 
 }  // namespace Ozk::Utils
-
-// Scene files write a health as {"capacity": 100, "amount": 100}; either may be left out.
-template <>
-struct engine::FieldCodec<Ozk::Utils::Health> {
-  static constexpr bool kStaticArgument = false;
-  static std::string TypeName() { return "a health"; }
-  static void Read(Ozk::Utils::Health& h, const nlohmann::json& j, engine::LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected a health {\"capacity\": number, \"amount\": number}, got " + codec::Describe(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "capacity") h.capacity = codec::ReadFloat(*it, ctx);
-      else if (it.key() == "amount") h.amount = codec::ReadFloat(*it, ctx);
-      else ctx.Fail("unknown health field \"" + it.key() + "\"");
-    }
-  }
-  static void Copy(Ozk::Utils::Health& dst, const Ozk::Utils::Health& src, const CloneMap&) { dst = src; }
-  static void Attach(Ozk::Utils::Health&, Component&, const std::string&) {}
-};

@@ -16,7 +16,7 @@ void HealthUI::Start() {
 }
 
 void HealthUI::SetHealth(Health& h) {
-  h.OnChange.Subscribe([self = engine::Ref<HealthUI>(this)](float value) {
+  h.OnChange.Subscribe(*this, [self = engine::Ref<HealthUI>(this)](float value) {
     if (self) self->SetValue(value);
   });
   _health = &h;
