@@ -1,6 +1,10 @@
 #include "game/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/demos/health_target.h"
+#include "game/demos/key_event.h"
+#include "game/demos/runner_steering.h"
+#include "game/demos/tap_to_key.h"
 #include "game/force_on_start.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
@@ -23,6 +27,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<SimpleRotator>("SimpleRotator");
   registry.Add<Runner>("Runner");
   registry.Add<PoolManager>("PoolManager");
+  // Helpers of the demo scenes (assets/scenes/demos/).
+  registry.Add<KeyEvent>("KeyEvent");
+  registry.Add<TapToKey>("TapToKey");
+  registry.Add<HealthTarget>("HealthTarget");
+  registry.Add<RunnerSteering>("RunnerSteering");
   registry.Add<HeelUpgrade>("HeelUpgrade");
   registry.Add<Slide>("Slide");
   registry.Add<ForceOnStart>("ForceOnStart");
