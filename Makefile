@@ -1,8 +1,10 @@
 # The whole set-up on a fresh Debian 12 machine: `make run` plays, `make test` tests.
 JOBS ?= $(shell nproc)
+# Arguments for the game: make run ARGS="--scene 2" (RUN_ARGS is the older name).
 RUN_ARGS ?=
+ARGS ?= $(RUN_ARGS)
 
-.PHONY: run test bench deps build build-asan check-scenes clean
+.PHONY: run test bench deps build build-game build-asan check-scenes clean web web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,11 +18,15 @@ build/asan/build.ninja: CMakeLists.txt CMakePresets.json | deps
 build: deps build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
 
+# Only the game itself: what `make run` and `make check-scenes` need.
+build-game: deps build/release/build.ninja
+	@cmake --build build/release -j $(JOBS) --target heelwalker
+
 build-asan: deps build/asan/build.ninja
 	@cmake --build build/asan -j $(JOBS)
 
-run: build
-	@bash scripts/run-game.sh build/release/app/heelwalker $(RUN_ARGS)
+run: build-game
+	@bash scripts/run-game.sh build/release/app/heelwalker $(ARGS)
 
 test: build build-asan
 	@echo "== tests (release build)"
@@ -31,8 +37,19 @@ test: build build-asan
 bench: build
 	@bash scripts/run-bench.sh build/release
 
-check-scenes: build
+check-scenes: build-game
 	@build/release/app/heelwalker --check-scenes
 
 clean:
 	rm -rf build
+
+# The browser build (WebAssembly): build/web/ holds the page. Needs nothing of `make run`/`make test`.
+web:
+	@bash scripts/web/install-tools.sh
+	@bash scripts/web/build-deps.sh
+	@bash -c 'source scripts/web/env.sh && emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/web-obj -j $(JOBS)'
+	@ls -l build/web/index.html build/web/index.wasm build/web/index.data
+
+web-test: web build-game
+	@bash scripts/web/install-tools.sh --browser
+	@bash scripts/web/run-web-test.sh

@@ -40,6 +40,9 @@ engine::Routine Fps::Measure() {
 }
 
 void Fps::OnGUI() {
+  // The routine's half-second wait runs on game time and stands still at time scale 0: a pause
+  // that comes during it would leave the last rate on screen for as long as the pause lasts.
+  if (engine::Time::TimeScale() != 1.0f) label = "Pause";
   // The depth is per interface pass, so it is set again before each draw.
   engine::GUI::SetDepth(depth);
   engine::GUI::Label(kRect, label, style);

@@ -22,7 +22,9 @@ class Fps : public engine::Component {
 
   // At start: sets the style's colour and the depth, then measures in a routine for as long as it lives.
   void Start() override;
-  // Each interface pass: draws the label at (5, 10), 100 × 25 pixels.
+  // Each interface pass: draws the label at (5, 10), 100 × 25 pixels of the reference screen
+  // (scaled to the real one); while time does not run at scale 1 the label reads "Pause" at once,
+  // not from the routine's next round.
   void OnGUI() override;
 
   const std::string& Label() const { return label; }

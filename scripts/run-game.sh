@@ -5,7 +5,9 @@ bin=$1; shift
 "$bin" "$@"
 rc=$?
 if [ $rc -eq 3 ]; then
-  echo "no display here: running the game headless for 20 s instead"
+  # The headless game keeps its settings in a temporary folder (unless --data-dir is given), so the
+  # player's saved level stays as it was; its last line says what it played.
+  echo "no display here: running the game headless instead (20 s unless --seconds says otherwise)"
   exec "$bin" --headless --seconds 20 "$@"
 fi
 exit $rc

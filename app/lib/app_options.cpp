@@ -48,11 +48,16 @@ std::string UsageText() {
   --seconds S               headless: stop after S seconds of real (simulated) time (default 10)
   --frame-dt DT             headless: length of one frame in seconds (default 0.016667)
   --input FILE              headless: input timeline ("<seconds> down|up <key>", "<seconds> move <x> <y>")
-  --trace FILE              headless: write one JSON line per frame
+  --trace FILE              write one JSON line per frame (headless runs: the same arguments give the same bytes)
+  --watch SPEC              add to each trace line, under "watch": an object's pose (PATH, "Player/Body")
+                            or a component's serialised field (PATH:Type.field, "Player:Health.amount");
+                            repeatable; null while it does not exist
   --scene INDEX|FILE        start at this build index, or at this scene file of the assets
                             folder (scenes/demos/rig.json), instead of the launch scene
   --seed N                  seed of the game's random numbers (default 1)
-  --data-dir DIR            folder of the saved settings
+  --data-dir DIR            folder of the saved settings and F12 screenshots (default: the player's own,
+                            $XDG_DATA_HOME/heelwalker or ~/.local/share/heelwalker; headless runs use a
+                            fresh temporary folder instead, removed at the end, unless this is given)
   --assets DIR              folder holding build.json and the scenes
   --screenshot FILE         write a PNG of the frame at --at SECONDS
   --at SECONDS              when to take the screenshot (real time, default 0)
@@ -101,6 +106,9 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
       o.inputFile = next();
     } else if (opt == "--trace") {
       o.traceFile = next();
+    } else if (opt == "--watch") {
+      o.watches.push_back(next());
+      if (o.watches.back().empty()) throw UsageError("--watch needs an object path or PATH:Type.field");
     } else if (opt == "--scene") {
       std::string v = next();
       if (!v.empty() && v.find_first_not_of("0123456789") != std::string::npos)
@@ -129,8 +137,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
   }
   if (headless && check) throw UsageError("--headless and --check-scenes do not go together");
   o.mode = check ? AppOptions::Mode::CheckScenes : headless ? AppOptions::Mode::Headless : AppOptions::Mode::Window;
-  if (o.mode != AppOptions::Mode::Headless && (!o.inputFile.empty() || !o.traceFile.empty()))
-    throw UsageError("--input and --trace need --headless");
+  if (o.mode != AppOptions::Mode::Headless && !o.inputFile.empty()) throw UsageError("--input needs --headless");
+  if (o.mode == AppOptions::Mode::CheckScenes && !o.traceFile.empty())
+    throw UsageError("--trace does not go with --check-scenes");
+  if (!o.watches.empty() && o.traceFile.empty()) throw UsageError("--watch needs --trace, the file it is written to");
   if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
   return o;
 }

@@ -25,12 +25,13 @@ struct AppOptions {
   std::uint64_t seed = 1;
   std::string screenshotFile;       // --screenshot FILE
   double screenshotAt = 0;          // --at SECONDS (real time)
+  std::string traceFile;            // --trace FILE: one JSON line per frame
+  std::vector<std::string> watches; // --watch SPEC, in the order given (app/lib/watch_list.h)
 
   // Headless.
   double seconds = 10;
   double frameDt = 1.0 / 60.0;
   std::string inputFile;
-  std::string traceFile;
 
   // Window.
   int width = 720, height = 1280;

@@ -1,10 +1,14 @@
 #include "app/lib/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/trace_writer.h"
+#include "app/lib/watch_list.h"
 #include "app/lib/window_runner.h"
 #include "engine/scene/scene_loader.h"
 #include "game/component_catalogue.h"
@@ -28,8 +32,19 @@ int CheckScenes(const AppOptions& options) {
   return 0;
 }
 
-int RunWindow(const AppOptions& options) {
+int RunWindow(const AppOptions& options, WatchList* watches) {
+  std::unique_ptr<TraceWriter> trace;
+  if (!options.traceFile.empty()) {
+    try {
+      trace = std::make_unique<TraceWriter>(options.traceFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "heelwalker: %s\n", e.what());
+      return 1;
+    }
+    trace->SetWatches(watches);
+  }
   WindowOptions w;
+  if (trace) w.onFrame = [&](engine::Engine& e) { trace->WriteFrame(e); };
   w.width = options.width;
   w.height = options.height;
   w.fullscreen = options.fullscreen;
@@ -37,7 +52,18 @@ int RunWindow(const AppOptions& options) {
   w.screenshotAt = options.screenshotAt;
   w.firstScene = options.sceneIndex.value_or(0);
   w.firstSceneFile = options.sceneFile;
-  return RunWindowed(EngineOptionsFrom(options), w, [&](engine::Engine& e) { SetUpGame(e, options); });
+  const engine::EngineOptions eo = EngineOptionsFrom(options);
+  w.screenshotDir = (std::filesystem::path(eo.dataDir) / "screenshots").string();
+  int code = RunWindowed(eo, w, [&](engine::Engine& e) { SetUpGame(e, options); });
+  if (trace) {
+    try {
+      trace->Finish();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "heelwalker: %s\n", e.what());
+      if (code == kExitOk) code = kExitError;
+    }
+  }
+  return code;
 }
 
 }  // namespace
@@ -50,11 +76,24 @@ int RunGame(const std::vector<std::string>& args) {
     std::fprintf(stderr, "heelwalker: %s\n\n%s", e.what(), UsageText().c_str());
     return 2;
   }
+  // Watch specs are checked against the component types before anything runs: a spec that can
+  // never resolve is a usage error, not a trace of nulls.
+  engine::ComponentRegistry registry;
+  std::unique_ptr<WatchList> watches;
+  if (!options.watches.empty()) {
+    try {
+      RegisterAllComponents(registry);
+      watches = std::make_unique<WatchList>(options.watches, registry);
+    } catch (const UsageError& e) {
+      std::fprintf(stderr, "heelwalker: %s\n\n%s", e.what(), UsageText().c_str());
+      return 2;
+    }
+  }
   switch (options.mode) {
     case AppOptions::Mode::Help: std::printf("%s", UsageText().c_str()); return 0;
     case AppOptions::Mode::CheckScenes: return CheckScenes(options);
-    case AppOptions::Mode::Headless: return RunHeadless(options);
-    case AppOptions::Mode::Window: return RunWindow(options);
+    case AppOptions::Mode::Headless: return RunHeadless(options, watches.get());
+    case AppOptions::Mode::Window: return RunWindow(options, watches.get());
   }
   return 1;
 }

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/lib/game_setup.h"
+#include "app/lib/played_scenes.h"
+#include "app/lib/temporary_folder.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/window_screenshot.h"
 #include "engine/core/log.h"
@@ -15,24 +18,35 @@
 
 namespace app {
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& given, WatchList* watches) {
+  AppOptions options = given;
+  std::optional<TemporaryFolder> scratch;
   std::unique_ptr<engine::Engine> engine;
   engine::InputTimeline timeline;
   std::unique_ptr<TraceWriter> trace;
   std::unique_ptr<OffscreenScreenshot> screenshot;
+  PlayedScenes played;
   try {
+    // The player's saved settings are not a headless run's to change.
+    if (options.dataDir.empty()) {
+      scratch.emplace("heelwalker-headless");
+      options.dataDir = scratch->Path();
+    }
     if (!options.inputFile.empty()) timeline = engine::InputTimeline::Load(options.inputFile);
-    if (!options.traceFile.empty()) trace = std::make_unique<TraceWriter>(options.traceFile);
+    if (!options.traceFile.empty()) {
+      trace = std::make_unique<TraceWriter>(options.traceFile);
+      trace->SetWatches(watches);
+    }
     engine = CreateGameEngine(options);
     int first = options.sceneIndex.value_or(0);
     if (options.sceneFile.empty() && first >= engine->scenes().SceneCount()) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
       return 2;
     }
-    char line[160];
+    char line[240];
     const std::string from = options.sceneFile.empty() ? "scene " + std::to_string(first) : options.sceneFile;
-    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from %s, no window", options.seconds,
-                  options.frameDt, from.c_str());
+    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from %s, no window, %s", options.seconds,
+                  options.frameDt, from.c_str(), scratch ? "settings in a fresh temporary folder" : "settings in --data-dir");
     engine::Log::Info(line);
     if (!options.screenshotFile.empty()) {
       std::string why;
@@ -47,16 +61,18 @@ int RunHeadless(const AppOptions& options) {
       engine->LoadFirstScene(first);
     else
       engine->scenes().LoadAssetFile(options.sceneFile);
+    played.Note(*engine);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
     return 1;
   }
+  long frames = std::lround(options.seconds / options.frameDt);
   try {
     if (trace) trace->WriteFrame(*engine);
-    long frames = std::lround(options.seconds / options.frameDt);
     for (long i = 0; i < frames; ++i) {
       timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
       engine->RunFrame(options.frameDt);
+      played.Note(*engine);
       if (trace) trace->WriteFrame(*engine);
     }
     if (trace) trace->Finish();
@@ -68,6 +84,8 @@ int RunHeadless(const AppOptions& options) {
     std::fprintf(stderr, "heelwalker: the run ended before --at %g s: no screenshot written\n", options.screenshotAt);
     return 1;
   }
+  std::printf("heelwalker: simulated %g s in %ld frames; scenes loaded: %s\n",
+              engine->clock().realtimeSinceStartup, frames, played.Text().c_str());
   return 0;
 }
 

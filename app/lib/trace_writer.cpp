@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lib/watch_list.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -29,7 +30,16 @@ void TraceWriter::WriteFrame(engine::Engine& engine) {
   for (auto& e : r.events) events.push_back({{"object", e.objectPath}, {"component", e.component}, {"event", e.event}});
   line["events"] = events;
   for (auto& [k, v] : r.extras.items()) line[k] = nlohmann::ordered_json::parse(v.dump());
-  out_ << line.dump() << '\n';
+  text_ = line.dump();
+  if (watches_ && !watches_->Empty()) {
+    // Spliced in as text: the watch list writes its values as scene files do, without json objects.
+    watches_->Sample(engine);
+    text_.pop_back();
+    text_ += ",\"watch\":";
+    text_ += watches_->Json();
+    text_ += '}';
+  }
+  out_ << text_ << '\n';
   if (!out_) throw std::runtime_error("cannot write the trace file " + path_);
 }
 

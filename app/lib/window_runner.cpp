@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,18 @@ bool HasDisplay(std::string* why) {
   }
   return true;
 }
+
+// The first screenshot-N.png that does not exist yet in dir, so that a new session keeps the
+// shots of the last one.
+std::string NextScreenshotPath(const std::string& dir, int* counter) {
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  for (;;) {
+    const std::string name = "screenshot-" + std::to_string(++*counter) + ".png";
+    const std::filesystem::path p = dir.empty() ? std::filesystem::path(name) : std::filesystem::path(dir) / name;
+    if (!std::filesystem::exists(p, ec)) return p.string();
+  }
+}
 }  // namespace
 
 int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions& wo,
@@ -68,6 +81,14 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
     return kExitNoDisplay;
   }
 
+  if (!wo.fullscreen) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window->Handle(), &ww, &wh);
+    if (ww < wo.width || wh < wo.height)
+      engine::Log::Info("the window is " + std::to_string(ww) + "x" + std::to_string(wh) + ", shrunk from " +
+                        std::to_string(wo.width) + "x" + std::to_string(wo.height) + " to fit the screen");
+  }
+
   int code = kExitOk;
   {
     engine::Engine eng(engineOptions);
@@ -81,6 +102,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         eng.LoadFirstScene(wo.firstScene);
       else
         eng.scenes().LoadAssetFile(wo.firstSceneFile);
+      if (wo.onFrame) wo.onFrame(eng);
 
       engine::SdlInput sdlInput;
       const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -97,7 +119,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
           if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
             if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
             if (ev.key.keysym.sym == SDLK_F12)
-              render.RequestScreenshot("screenshot-" + std::to_string(++shotCount) + ".png");
+              render.RequestScreenshot(NextScreenshotPath(wo.screenshotDir, &shotCount));
           }
           sdlInput.Feed(ev, eng.input(), ww, wh, dw, dh);
         }
@@ -111,6 +133,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         if (dt > 0.25) dt = 0.25;
         last = now;
         eng.RunFrame(dt);
+        if (wo.onFrame) wo.onFrame(eng);
         window->Swap();
         if (!wo.screenshotFile.empty() && wo.quitAfterScreenshot) {
           const auto& written = render.ScreenshotsWritten();

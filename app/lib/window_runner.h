@@ -1,6 +1,6 @@
 // The window mode of the game: an SDL window with a GL context, SDL input fed to the engine, a
 // frame loop that honours the frame-rate target, sound on, and screenshots (F12, or one at a
-// given time). It quits on window close or Escape.
+// given time; F12 saves one under the data folder). It quits on window close or Escape.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,9 @@ struct WindowOptions {
   std::string title = "Heelwalker";
   int firstScene = 0;           // build index to start from
   std::string firstSceneFile;   // or this scene file of the assets folder ("" : the build index)
+  std::string screenshotDir;    // where F12 saves screenshot-N.png ("" : the current folder)
+  // Runs after the first scene has loaded and after every frame (the trace).
+  std::function<void(engine::Engine&)> onFrame;
 };
 
 // Exit codes of RunWindowed.

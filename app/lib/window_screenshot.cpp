@@ -1,6 +1,9 @@
 #include "app/lib/window_screenshot.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
@@ -11,6 +14,10 @@ namespace app {
 std::unique_ptr<OffscreenScreenshot> OffscreenScreenshot::Start(engine::Engine& eng, const std::string& file,
                                                                  double at, int width, int height,
                                                                  std::string* error) {
+  // With no display at all, SDL would probe its Wayland driver first, which prints a warning
+  // about XDG_RUNTIME_DIR: go straight to the offscreen driver a headless run needs anyway.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   engine::GLWindowOptions o;
   o.width = width;
   o.height = height;

@@ -17,6 +17,7 @@ void AudioSource::Describe(ComponentType<AudioSource>& t) {
   t.Field("loop", &AudioSource::loop);
   t.Field("playOnAwake", &AudioSource::playOnAwake);
   t.Method("Play", &AudioSource::Play);
+  t.Method("PlayDetached", &AudioSource::PlayDetached);
   t.Method("Stop", &AudioSource::Stop);
   t.Method("SetPitch", &AudioSource::SetPitch);
   t.Method("SetVolume", &AudioSource::SetVolume);
@@ -49,6 +50,11 @@ void AudioSource::Play() {
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
   Apply();
   alSourcePlay(source_);
+}
+
+void AudioSource::PlayDetached() {
+  if (clip.empty()) return;
+  Engine::Current().Subsystem<AudioSystem>().PlayDetached(clip, volume, pitch);
 }
 
 void AudioSource::Stop() {

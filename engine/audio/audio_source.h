@@ -29,6 +29,10 @@ class AudioSource : public Component {
 
   // Starts the clip from its beginning (again, when already playing).
   void Play();
+  // Plays the clip once at this source's volume and pitch on a voice the audio system owns: it
+  // sounds to its end even when this source is destroyed meanwhile (a click that loads another
+  // scene). It is not this source's sound: Stop and isPlaying do not see it.
+  void PlayDetached();
   void Stop();
   bool isPlaying() const;
   void SetPitch(float p) { pitch = p; }

@@ -2,6 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -9,10 +15,47 @@
 
 namespace engine {
 
+namespace {
+// Sends what is written to stderr while it lives to /dev/null: ALSA and OpenAL Soft print their
+// probing of absent sound cards there, which is noise to a player. Someone who asks OpenAL for
+// its log (ALSOFT_LOGLEVEL) sees everything.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    if (const char* level = std::getenv("ALSOFT_LOGLEVEL"); level && *level) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) {
+      if (null >= 0) ::close(null);
+      if (saved_ >= 0) ::close(saved_);
+      saved_ = -1;
+      return;
+    }
+    ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
 AudioSystem::AudioSystem() = default;
 
 AudioSystem::~AudioSystem() {
   if (context_) {
+    for (unsigned v : voices_) {
+      alSourceStop(v);
+      alDeleteSources(1, &v);
+    }
     for (auto& [path, e] : clips_)
       if (e.buffer) alDeleteBuffers(1, &e.buffer);
     alcMakeContextCurrent(nullptr);
@@ -25,16 +68,23 @@ bool AudioSystem::EnableDevice() {
   if (context_) return true;
   if (tried_) return false;
   tried_ = true;
-  ALCdevice* dev = alcOpenDevice(nullptr);
+  ALCdevice* dev = nullptr;
+  ALCcontext* ctx = nullptr;
+  bool current = false;
+  {
+    QuietStderr quiet;
+    dev = alcOpenDevice(nullptr);
+    if (dev) ctx = alcCreateContext(dev, nullptr);
+    if (ctx) current = alcMakeContextCurrent(ctx) != ALC_FALSE;
+  }
   if (!dev) {
-    Log::Warning("no sound device: the game plays silently");
+    Log::Warning("sound is off: no sound device (set ALSOFT_LOGLEVEL=3 to see what the sound driver says)");
     return false;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
-  if (!ctx || !alcMakeContextCurrent(ctx)) {
+  if (!ctx || !current) {
     if (ctx) alcDestroyContext(ctx);
     alcCloseDevice(dev);
-    Log::Warning("the sound device cannot start: the game plays silently");
+    Log::Warning("sound is off: the sound device cannot start (set ALSOFT_LOGLEVEL=3 to see what the sound driver says)");
     return false;
   }
   device_ = dev;
@@ -86,6 +136,51 @@ void AudioSystem::ReleaseSource(unsigned source) {
   if (!context_ || !source) return;
   alSourceStop(source);
   alDeleteSources(1, &source);
+}
+
+bool AudioSystem::PlayDetached(const std::string& clip, float volume, float pitch) {
+  const unsigned buffer = Buffer(clip);
+  if (!buffer) return false;
+  unsigned voice = 0;
+  if (static_cast<int>(voices_.size()) >= kMaxVoices) {
+    voice = voices_.front();
+    voices_.erase(voices_.begin());
+    alSourceStop(voice);
+  } else {
+    voice = NewSource();
+    if (!voice) return false;
+  }
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+  // As AudioSource applies them: OpenAL refuses a pitch of 0 or below.
+  alSourcef(voice, AL_PITCH, std::max(pitch, 0.01f));
+  alSourcef(voice, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  alSourcei(voice, AL_LOOPING, AL_FALSE);
+  alSourcePlay(voice);
+  voices_.push_back(voice);
+  return true;
+}
+
+int AudioSystem::DetachedVoices() const {
+  int n = 0;
+  for (unsigned v : voices_) {
+    ALint state = 0;
+    alGetSourcei(v, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) ++n;
+  }
+  return n;
+}
+
+void AudioSystem::EndFrame() {
+  for (size_t i = 0; i < voices_.size();) {
+    ALint state = 0;
+    alGetSourcei(voices_[i], AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+      ++i;
+      continue;
+    }
+    ReleaseSource(voices_[i]);
+    voices_.erase(voices_.begin() + static_cast<long>(i));
+  }
 }
 
 }  // namespace engine

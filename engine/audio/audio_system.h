@@ -2,12 +2,20 @@
 // per path, and the sources that AudioSource components play through. The device opens only
 // after EnableDevice() (the window runner calls it; headless runs stay silent). When no device
 // can be opened the game goes on: one warning line, and sources play silently (their timing is
-// still kept, so isPlaying reads the same).
+// still kept, so isPlaying reads the same). What the sound driver prints while the device opens
+// (ALSA's and OpenAL Soft's complaints on a machine without a sound card) is kept off the
+// terminal: the one warning says that sound is off.
+//
+// Detached voices: PlayDetached plays a clip once on a source the audio system owns, so that it
+// sounds to its end whatever becomes of the object that asked for it (a button whose click loads
+// another scene; a sound at a point where an object is destroyed). AudioSource::PlayDetached
+// offers it to scene-wired events.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine_subsystem.h"
@@ -32,12 +40,23 @@ class AudioSystem : public EngineSubsystem {
   unsigned NewSource();
   void ReleaseSource(unsigned source);
 
+  // Plays the clip once, at that volume (0..1) and pitch, on a voice of its own; false without a
+  // device or clip. At most kMaxVoices sound at once: a further one takes the oldest's voice.
+  bool PlayDetached(const std::string& clip, float volume = 1, float pitch = 1);
+  // Voices still sounding.
+  int DetachedVoices() const;
+  static constexpr int kMaxVoices = 16;
+
+  // At the end of every frame: frees the voices that have finished.
+  void EndFrame() override;
+
  private:
   void* device_ = nullptr;
   void* context_ = nullptr;
   bool tried_ = false;
   struct Entry { std::unique_ptr<AudioClip> clip; unsigned buffer = 0; };
   std::map<std::string, Entry> clips_;
+  std::vector<unsigned> voices_;  // oldest first
 };
 
 }  // namespace engine

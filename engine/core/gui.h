@@ -26,13 +26,23 @@ struct GUIStyle {
 };
 
 struct GUILabelCommand {
-  Rect rect;  // pixels from the top-left corner of the screen
+  // Pixels from the top-left corner of the reference screen (kReferenceWidth × kReferenceHeight,
+  // the phone the game is laid out for); the renderer scales them to the real screen.
+  Rect rect;
   std::string text;
   GUIStyle style;
   int depth = 0;  // lower depth draws on top
 };
 
 namespace GUI {
+// The screen immediate-mode labels are laid out on; a screen of another size draws them scaled by
+// ScreenScale, the factor a Canvas fitted to the same reference resolution uses.
+inline constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
+inline float ScreenScale(int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  const float sx = static_cast<float>(width) / kReferenceWidth, sy = static_cast<float>(height) / kReferenceHeight;
+  return sx < sy ? sx : sy;
+}
 // Depth of the labels drawn from now on in this pass.
 void SetDepth(int depth);
 int Depth();

@@ -59,7 +59,12 @@ std::string_view KeyName(KeyCode key) {
       if (a[static_cast<size_t>(e.key)].empty()) a[static_cast<size_t>(e.key)] = std::string(e.name);
     for (int i = 0; i < 26; ++i) a[static_cast<size_t>(KeyCode::A) + i] = std::string(1, static_cast<char>('a' + i));
     for (int i = 0; i < 10; ++i) a[static_cast<size_t>(KeyCode::Alpha0) + i] = std::string(1, static_cast<char>('0' + i));
-    for (int i = 0; i < 12; ++i) a[static_cast<size_t>(KeyCode::F1) + i] = "f" + std::to_string(i + 1);
+    for (int i = 0; i < 12; ++i) {
+      // Spelt out rather than "f" + std::to_string(n): GCC 12 at -O3 warns falsely (-Wrestrict)
+      // on a short string concatenation here.
+      const char name[] = {'f', static_cast<char>(i < 9 ? '1' + i : '1'), static_cast<char>('0' + (i + 1) % 10)};
+      a[static_cast<size_t>(KeyCode::F1) + i].assign(name, i < 9 ? 2 : 3);
+    }
     return a;
   }();
   return names[static_cast<size_t>(key)];

@@ -50,6 +50,13 @@ void RenderSystem::ReleaseGpu() {
   target_.reset();
 }
 
+void RenderSystem::SetSamples(int samples) {
+  samples_ = samples < 1 ? 1 : samples;
+  if (target_) target_->SetSamples(samples_);
+}
+
+int RenderSystem::Samples() const { return target_ ? target_->Samples() : 0; }
+
 void RenderSystem::SetPresentSize(int w, int h) {
   presentWidth_ = w;
   presentHeight_ = h;
@@ -69,6 +76,7 @@ bool RenderSystem::EnsureResources() {
   }
   try {
     target_ = std::make_unique<RenderTarget>();
+    target_->SetSamples(samples_);
     scene_ = std::make_unique<ScenePass>();
     quads_ = std::make_unique<WorldQuads>();
     overlay_ = std::make_unique<OverlayPass>();
@@ -146,6 +154,7 @@ bool RenderSystem::DrawFrame() {
     scene_->Draw(view, renderers, *textures_, stats_);
     quads_->Draw(view, bursts, worldImages, stats_);
     overlay_->Draw(target_->Width(), target_->Height(), canvases, e.guiCommands(), *textures_, stats_);
+    target_->Resolve();
   } catch (const std::exception& ex) {
     Log::Error(std::string("drawing failed: ") + ex.what());
     return false;

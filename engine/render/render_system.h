@@ -33,6 +33,10 @@ class RenderSystem : public EngineSubsystem {
 
   void Render() override;
 
+  // Multisampled anti-aliasing: samples per pixel (default 4; 1 turns it off), clamped to what
+  // the GL offers. Samples() is what the frame buffer has (0 before the first frame).
+  void SetSamples(int samples);
+  int Samples() const;
   // Copies each frame to the window's framebuffer of that size (0 × 0: do not present).
   void SetPresentSize(int width, int height);
   // When false, frames are drawn only when a screenshot is due (headless screenshots).
@@ -73,6 +77,7 @@ class RenderSystem : public EngineSubsystem {
   FrameStats stats_;
   int presentWidth_ = 0, presentHeight_ = 0;
   bool drawEveryFrame_ = true;
+  int samples_ = 4;
   bool failed_ = false;
 };
 

@@ -37,6 +37,9 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
   std::function<void(Component&)> attach;  // per instance, at creation (scene-wired events learn their owner)
+  // Appends the value as JSON text, as a scene file writes it; empty for kinds that have no such
+  // form (listener lists).
+  std::function<void(const Component&, std::string& out)> write;
 };
 
 
@@ -112,6 +115,8 @@ class ComponentType {
       FieldCodec<M>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, map);
     };
     f.attach = [member, name](Component& c) { FieldCodec<M>::Attach(static_cast<T&>(c).*member, c, name); };
+    if constexpr (requires(const M& m, std::string& out) { FieldCodec<M>::Write(m, out); })
+      f.write = [member](const Component& c, std::string& out) { FieldCodec<M>::Write(static_cast<const T&>(c).*member, out); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

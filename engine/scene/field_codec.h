@@ -1,5 +1,6 @@
-// FieldCodec<T>: how a serialised field of type T is read from a scene file and copied when its
-// object is copied. Scene files write:
+// FieldCodec<T>: how a serialised field of type T is read from a scene file, written back in the
+// same form (Write, where the type has one: field_writer.h), and copied when its object is copied.
+// Scene files write:
 //   bool, numbers, strings; vectors as [x, y(, z)]; rotations as {"euler": [x, y, z]} (degrees)
 //   or [x, y, z, w]; colours as [r, g, b(, a)] or "#rrggbb(aa)"; layer sets as an integer mask or
 //   {"layers": [8, 9]}; enums by name; lists as arrays;
@@ -30,6 +31,7 @@
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/scene/field_writer.h"
 #include "engine/scene/load_context.h"
 
 namespace engine {
@@ -84,6 +86,7 @@ struct FieldCodec<bool> : PlainCodec<bool> {
     if (!j.is_boolean()) ctx.Fail("expected a boolean, got " + codec::Describe(j));
     v = j.get<bool>();
   }
+  static void Write(bool v, std::string& out) { out += v ? "true" : "false"; }
 };
 
 template <class T>
@@ -98,6 +101,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
                std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
     v = j.get<T>();
   }
+  static void Write(T v, std::string& out) {
+    if constexpr (std::is_signed_v<T>) codec::WriteInt(v, out);
+    else codec::WriteUnsigned(v, out);
+  }
 };
 
 template <class T>
@@ -106,6 +113,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
   static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, got " + codec::Describe(j));
     v = j.get<T>();
+  }
+  static void Write(T v, std::string& out) {
+    if constexpr (std::is_same_v<T, float>) codec::WriteFloat(v, out);
+    else codec::WriteDouble(static_cast<double>(v), out);
   }
 };
 
@@ -116,36 +127,47 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
     if (!j.is_string()) ctx.Fail("expected a string, got " + codec::Describe(j));
     v = j.get<std::string>();
   }
+  static void Write(const std::string& v, std::string& out) { codec::WriteString(v, out); }
 };
 
 template <>
 struct FieldCodec<Vector2> : PlainCodec<Vector2> {
   static std::string TypeName() { return "a 2-vector"; }
   static void Read(Vector2& v, const nlohmann::json& j, LoadContext& ctx) { codec::ReadFloats(j, ctx, &v.x, 2, 2); }
+  static void Write(const Vector2& v, std::string& out) { codec::WriteFloats(&v.x, 2, out); }
 };
 
 template <>
 struct FieldCodec<Vector3> : PlainCodec<Vector3> {
   static std::string TypeName() { return "a 3-vector"; }
   static void Read(Vector3& v, const nlohmann::json& j, LoadContext& ctx) { codec::ReadFloats(j, ctx, &v.x, 3, 3); }
+  static void Write(const Vector3& v, std::string& out) { codec::WriteFloats(&v.x, 3, out); }
 };
 
 template <>
 struct FieldCodec<Quaternion> : PlainCodec<Quaternion> {
   static std::string TypeName() { return "a rotation"; }
   static void Read(Quaternion& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadRotation(j, ctx); }
+  // As [x, y, z, w]: exact, where Euler angles would round.
+  static void Write(const Quaternion& v, std::string& out) {
+    const float q[4] = {v.x, v.y, v.z, v.w};
+    codec::WriteFloats(q, 4, out);
+  }
 };
 
 template <>
 struct FieldCodec<Color> : PlainCodec<Color> {
   static std::string TypeName() { return "a colour"; }
   static void Read(Color& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadColor(j, ctx); }
+  // As [r, g, b, a]: exact, where "#rrggbbaa" would round.
+  static void Write(const Color& v, std::string& out) { codec::WriteFloats(&v.r, 4, out); }
 };
 
 template <>
 struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
   static std::string TypeName() { return "a layer set"; }
   static void Read(LayerMask& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadLayerMask(j, ctx); }
+  static void Write(const LayerMask& v, std::string& out) { codec::WriteUnsigned(v.value, out); }
 };
 
 // Keys by name: "Space", "UpArrow", "A", "Alpha1", "F1", "LeftShift" (any case), or the input
@@ -170,6 +192,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Ke
     }
     ctx.Fail("expected one of " + names + ", got " + codec::Describe(j));
   }
+  static void Write(E v, std::string& out) {
+    for (auto& [name, value] : EnumNames<E>::Values())
+      if (value == v) return codec::WriteString(name, out);
+    codec::WriteInt(static_cast<std::int64_t>(v), out);  // a value no name stands for
+  }
 };
 
 template <class T>
@@ -191,6 +218,16 @@ struct FieldCodec<std::vector<T>> {
     dst.clear();
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(dst[i], src[i], map);
+  }
+  template <class U = T>
+    requires requires(const U& u, std::string& o) { FieldCodec<U>::Write(u, o); }
+  static void Write(const std::vector<T>& v, std::string& out) {
+    out += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ',';
+      FieldCodec<T>::Write(v[i], out);
+    }
+    out += ']';
   }
   static void Attach(std::vector<T>&, Component&, const std::string&) {}
 };
@@ -296,6 +333,14 @@ struct FieldCodec<Ref<T>> {
         slot->Reset(found);
       }
     });
+  }
+  // The target's object path, as a scene file names it; null when absent.
+  template <class U = T>
+    requires std::is_same_v<U, GameObject> || requires(const U* u) { u->gameObject(); }
+  static void Write(const Ref<T>& v, std::string& out) {
+    const T* target = v.Get();
+    if constexpr (std::is_same_v<T, GameObject>) codec::WritePath(target, out);
+    else codec::WritePath(target ? &target->gameObject() : nullptr, out);
   }
   static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
     T* target = src.Get();

@@ -110,9 +110,14 @@ void OverlayPass::Draw(int w, int h, const std::vector<Canvas*>& canvasesIn, con
   for (const auto& l : labels) sorted.push_back(&l);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const GUILabelCommand* a, const GUILabelCommand* b) { return a->depth > b->depth; });
-  for (const GUILabelCommand* l : sorted)
-    DrawText(l->text, static_cast<float>(l->style.fontSize), l->rect, l->style.alignment, false, false,
+  // Labels are laid out on the reference screen and scaled as a fitted canvas is, so that the
+  // frame-rate label is as large on a big window as on the phone.
+  const float gs = GUI::ScreenScale(w, h);
+  for (const GUILabelCommand* l : sorted) {
+    const Rect r{l->rect.x * gs, l->rect.y * gs, l->rect.width * gs, l->rect.height * gs};
+    DrawText(l->text, static_cast<float>(l->style.fontSize) * gs, r, l->style.alignment, false, false,
              l->style.textColor, Color{0, 0, 0, 0});
+  }
   const int calls = batch_.End();
   stats.drawCalls += calls;
 }

@@ -1,6 +1,6 @@
 // The game's own build list, as a headless run from a fresh data folder plays it: launch, then
-// levels 1, 2 and 3 through their end zones, the last end zone refused; a second launch with the
-// same data folder resumes at the level shown last.
+// the placeholder levels through their end zones, and the finale after the last; a second launch
+// with the same data folder resumes at the scene shown last.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,24 +36,27 @@ PlayRecord Play(const std::string& dataDir, double seconds) {
     for (int index : e->frameRecord().loads) run.loads.push_back(index);
   }
   run.finalScene = e.Active();
-  run.refusals = log.Count("cannot load scene 4");
+  run.refusals = log.Count("cannot load scene " + std::to_string(e->scenes().SceneCount()));
   run.nextLines = log.Count("loading next : ");
   EXPECT_EQ(engine::PublisherSdk::SetupCount(), 1);
   return run;
 }
 
-TEST(BuildScenes, AFreshRunPlaysEveryLevelAndASecondLaunchResumesTheLast) {
+TEST(BuildScenes, AFreshRunPlaysEveryLevelIntoTheFinaleAndASecondLaunchResumesThere) {
   hwtest::TempDir data;
   PlayRecord first = Play(data.path(), 12);
-  EXPECT_EQ(first.loads, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(first.finalScene, 3);
-  EXPECT_EQ(first.refusals, 1);
-  EXPECT_EQ(first.nextLines, 0);  // the end zone loads without the level manager's log line
-  EXPECT_EQ(engine::SettingsStore(data.path()).GetInt("lastLevel", -99), 3);
+  const int finale = flowtest::FlowEngine(GameAssets(), data.path())->scenes().SceneCount() - 1;
+  std::vector<int> everyScene;
+  for (int i = 0; i <= finale; ++i) everyScene.push_back(i);
+  EXPECT_EQ(first.loads, everyScene);
+  EXPECT_EQ(first.finalScene, finale) << "the last level's end zone leads to the finale";
+  EXPECT_EQ(first.refusals, 0);
+  EXPECT_EQ(first.nextLines, 0);  // the end zones load without the level manager's log line
+  EXPECT_EQ(engine::SettingsStore(data.path()).GetInt("lastLevel", -99), finale);
 
   PlayRecord second = Play(data.path(), 1);
-  EXPECT_EQ(second.loads, (std::vector<int>{0, 3}));
-  EXPECT_EQ(second.finalScene, 3);
+  EXPECT_EQ(second.loads, (std::vector<int>{0, finale}));
+  EXPECT_EQ(second.finalScene, finale);
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ TEST_F(StartupTest, FpsShowsTheRateOfOneFrameAtNormalSpeedAndPauseOtherwise) {
   engine::Time::SetTimeScale(1);
   e_.Seconds(1.5);
   EXPECT_EQ(FpsLabel()->text, "FPS :60");
+
+  // A pause that comes while the routine waits shows at once, not a rate frozen with the wait.
+  e_.Frames(2, 1.0 / 60);
+  ASSERT_EQ(FpsLabel()->text, "FPS :60");
+  engine::Time::SetTimeScale(0);
+  e_.Frames(1, 1.0 / 60);
+  EXPECT_EQ(FpsLabel()->text, "Pause");
 }
 
 TEST_F(StartupTest, TarnixSetsUpThePublisherSdkAtEachStart) {

@@ -110,7 +110,7 @@ class LabelDrawer : public Component {
 };
 
 TEST_F(RenderTest, TextsAndLabelsPutInkInsideTheirRectanglesOnly) {
-  StartEngine(400, 300);
+  StartEngine(360, 640);
   Load(R"({"objects": [
     {"name": "Cam", "tag": "MainCamera",
      "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
@@ -118,23 +118,24 @@ TEST_F(RenderTest, TextsAndLabelsPutInkInsideTheirRectanglesOnly) {
       {"name": "Level", "components": [{"type": "Text", "text": "LEVEL 12", "fontSize": 40, "size": [300, 60],
         "anchoredPosition": [0, -80], "color": "#ffffff"}]}]}
   ]})");
-  // The text's rectangle: centre (200, 150 + 80) from the top-left, 300 × 60.
+  // The text's rectangle: centre (180, 320 + 80) from the top-left, 300 × 60.
   FrameAndDraw();
-  auto [in, out] = InkInsideOutside(50, 200, 350, 260);
+  auto [in, out] = InkInsideOutside(30, 370, 330, 430);
   EXPECT_GT(in, 300);
   EXPECT_EQ(out, 0);
 
-  // The immediate-mode label at (5, 10) 100 × 25 from the top-left, in its style's colour.
+  // The immediate-mode label at (5, 10) 100 × 25 of the 720 × 1280 reference screen, in its
+  // style's colour: on this half-size screen, at (2.5, 5), 50 × 12.5, in a 10-pixel font.
   engine->scenes().Active().Find("UI/Level")->SetActive(false);
   engine->scenes().Active().CreateObject("Label").AddComponent<LabelDrawer>();
   engine->Awaken(*engine->scenes().Active().Find("Label"));
   FrameAndDraw();
-  auto [labelIn, labelOut] = InkInsideOutside(5, 10, 105, 35);
-  EXPECT_GT(labelIn, 50);
+  auto [labelIn, labelOut] = InkInsideOutside(2, 5, 53, 18);
+  EXPECT_GT(labelIn, 20);
   EXPECT_EQ(labelOut, 0);
   bool yellow = false;
-  for (int y = 10; y < 35 && !yellow; ++y)
-    for (int x = 5; x < 105; ++x)
+  for (int y = 5; y < 18 && !yellow; ++y)
+    for (int x = 2; x < 53; ++x)
       if (Pixel p = At(x, y); p.r > 200 && p.g > 200 && p.b < 40) yellow = true;
   EXPECT_TRUE(yellow);
 }

@@ -1,0 +1,106 @@
+// Interface sounds through OpenAL Soft's wave-file backend (what is played is written to a file
+// in real time): the click of the shipped HUD's Restart sounds to its end although the click
+// reloads the level and the HUD with its speaker goes with the old scene.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/button.h"
+#include "game/component_catalogue.h"
+#include "tests/game/flow_fixture.h"
+
+namespace {
+
+std::string SourceDir() {
+  const char* d = std::getenv("HW_SOURCE_DIR");
+  return d ? d : ".";
+}
+
+// The sounding stretches of the first channel, in seconds: runs of samples above a small
+// threshold, split where a tenth of a second stays below it.
+std::vector<double> SoundingStretches(const std::string& wav) {
+  int rate = 0, channels = 0;
+  std::string error;
+  auto samples = engine::LoadWavFloat(wav, &rate, &channels, &error);
+  EXPECT_TRUE(samples) << error;
+  std::vector<double> out;
+  if (!samples || channels < 1 || rate <= 0) return out;
+  long first = -1, last = -1;
+  const long gap = rate / 10;
+  long frame = 0;
+  for (size_t i = 0; i < samples->size(); i += static_cast<size_t>(channels), ++frame) {
+    if (std::fabs((*samples)[i]) <= 0.01f) continue;
+    if (first >= 0 && frame - last > gap) {
+      out.push_back(static_cast<double>(last - first) / rate);
+      first = -1;
+    }
+    if (first < 0) first = frame;
+    last = frame;
+  }
+  if (first >= 0) out.push_back(static_cast<double>(last - first) / rate);
+  return out;
+}
+
+class InterfaceSound : public ::testing::Test {
+ protected:
+  // An engine on the shipped assets whose sound goes into the wave file `name`.
+  std::unique_ptr<flowtest::FlowEngine> Start(const std::string& name) {
+    const std::string conf = dir.Write("alsoft-" + name + ".conf", "[general]\ndrivers=wave\n[wave]\nfile=" +
+                                                                      dir.path() + "/" + name + "\n");
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+    auto game = std::make_unique<flowtest::FlowEngine>(SourceDir() + "/assets", data.path());
+    RegisterAllComponents((*game)->registry());
+    EXPECT_TRUE((*game)->Subsystem<engine::AudioSystem>().EnableDevice());
+    return game;
+  }
+  // Runs frames for a while of real time, as the wave writer plays in real time.
+  static void PlayFor(flowtest::FlowEngine& game, double seconds) {
+    const int frames = static_cast<int>(seconds / 0.02);
+    for (int i = 0; i < frames; ++i) {
+      game.Frames(1, 0.02);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  hwtest::TempDir dir, data;
+};
+
+TEST_F(InterfaceSound, ARestartClickSoundsToItsEndAlthoughTheClickReloadsTheLevel) {
+  const std::string click = SourceDir() + "/assets/sounds/click.wav";
+  auto clip = engine::LoadWav(click);
+  ASSERT_TRUE(clip);
+  {
+    // OpenAL Soft reads its configuration once a process: one device, one file, two clicks.
+    auto game = Start("out.wav");
+    (*game)->LoadFirstScene(1);
+    game->Frames(2);
+    // First the click with nothing in its way: the length to expect.
+    (*game)->Subsystem<engine::AudioSystem>().PlayDetached(click, 0.8f, 1.0f);
+    PlayFor(*game, 0.3);
+    EXPECT_EQ((*game)->Subsystem<engine::AudioSystem>().DetachedVoices(), 0) << "the voice ended and was freed";
+
+    // Then the shipped Restart button: the level reloads at the end of the click's frame.
+    engine::GameObject* restart = (*game)->scenes().Active().Find("HUD/Restart");
+    ASSERT_NE(restart, nullptr);
+    const engine::GameObject* oldHud = (*game)->scenes().Active().Find("HUD");
+    restart->GetComponent<engine::Button>()->Click();
+    game->Frames(1, 0.02);
+    EXPECT_NE((*game)->scenes().Active().Find("HUD"), oldHud) << "the click reloaded the level";
+    PlayFor(*game, 0.3);
+  }
+  const std::vector<double> heard = SoundingStretches(dir.path() + "/out.wav");
+  ASSERT_EQ(heard.size(), 2u) << "the alone click and the Restart click";
+  EXPECT_GT(heard[0], clip->Length() * 0.5);
+  EXPECT_NEAR(heard[1], heard[0], 0.005) << "the Restart click was cut short";
+}
+
+}  // namespace
