@@ -15,6 +15,7 @@
 #include "engine/physics/joint_drive.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/field_writer.h"
 
 namespace Ozk::Vantrel::Ragdoll {
 
@@ -103,4 +104,5 @@ struct engine::FieldCodec<Ozk::Vantrel::Ragdoll::Vector4> : engine::PlainCodec<O
   static void Read(Ozk::Vantrel::Ragdoll::Vector4& v, const nlohmann::json& j, engine::LoadContext& ctx) {
     engine::codec::ReadFloats(j, ctx, &v.x, 4, 4);
   }
+  static void Write(const Ozk::Vantrel::Ragdoll::Vector4& v, std::string& out) { engine::codec::WriteFloats(&v.x, 4, out); }
 };
