@@ -61,6 +61,7 @@ void PMFlipper::Describe(engine::ComponentType<PMFlipper>& t) {
   t.Method("SetStruggleFalse", &PMFlipper::SetStruggleFalse);
   t.Method("CheckAngle", &PMFlipper::CheckAngle);
   t.Method("DieQuestionMark", &PMFlipper::DieQuestionMark);
+  t.Method("Rotate", &PMFlipper::Rotate);
 }
 
 engine::Transform& PMFlipper::Body() const { return _bodyT->transform(); }
