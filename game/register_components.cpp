@@ -1,6 +1,7 @@
 #include "game/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/camera_script.h"
 #include "game/demos/health_target.h"
 #include "game/demos/key_event.h"
 #include "game/demos/runner_steering.h"
@@ -16,7 +17,9 @@
 #include "game/runner.h"
 #include "game/simple_rotator.h"
 #include "game/slide.h"
+#include "game/splitter.h"
 #include "game/tarnix.h"
+#include "game/trampoline.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<LoadSavedScene>("LoadSavedScene");
@@ -35,5 +38,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<HeelUpgrade>("HeelUpgrade");
   registry.Add<Slide>("Slide");
   registry.Add<ForceOnStart>("ForceOnStart");
+  registry.Add<CameraScript>("CameraScript");
+  registry.Add<Splitter>("Splitter");
+  registry.Add<Trampoline>("Trampoline");
   registry.Add<GameObjectByButton>("GameObjectByButton");
 }

@@ -1,6 +1,7 @@
 #include "rilv_utils/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "rilv_utils/camera_follower_xz.h"
 #include "rilv_utils/custom_slider.h"
 #include "rilv_utils/destroy_after.h"
 #include "rilv_utils/end_zone.h"
@@ -26,4 +27,5 @@ void RegisterRilvUtilsComponents(engine::ComponentRegistry& registry) {
   registry.Add<PlexaEventTrigger>("PlexaEventTrigger");
   registry.Add<DestroyAfter>("DestroyAfter");
   registry.Add<PhysicalObject>("PhysicalObject");
+  registry.Add<CameraFollowerXZ>("CameraFollowerXZ");
 }

@@ -40,6 +40,7 @@ class TimeManager : public engine::Component {
 
   static void Describe(engine::ComponentType<TimeManager>& t) {
     t.Field("_layers", &TimeManager::_layers);
+    t.Method("AddLayer", &TimeManager::AddLayer);
     t.Method("GoBackALayer", &TimeManager::GoBackALayer);
     t.Method("GoNormal", &TimeManager::GoNormal);
   }

@@ -59,6 +59,7 @@ std::string UsageText() {
                             $XDG_DATA_HOME/heelwalker or ~/.local/share/heelwalker; headless runs use a
                             fresh temporary folder instead, removed at the end, unless this is given)
   --assets DIR              folder holding build.json and the scenes
+  --autoplay                play each level from its shipped solution (assets/solutions/), a demo
   --screenshot FILE         write a PNG of the frame at --at SECONDS
   --at SECONDS              when to take the screenshot (real time, default 0)
   --check-scenes            validate every scene and template, then exit
@@ -94,6 +95,9 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--help" || opt == "-h") {
       o.mode = AppOptions::Mode::Help;
       return o;
+    } else if (opt == "--autoplay") {
+      flag();
+      o.autoplay = true;
     } else if (opt == "--fullscreen") {
       flag();
       o.fullscreen = true;
@@ -141,6 +145,7 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.mode == AppOptions::Mode::CheckScenes && !o.traceFile.empty())
     throw UsageError("--trace does not go with --check-scenes");
   if (!o.watches.empty() && o.traceFile.empty()) throw UsageError("--watch needs --trace, the file it is written to");
+  if (o.autoplay && !o.inputFile.empty()) throw UsageError("--autoplay and --input do not go together");
   if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
   return o;
 }

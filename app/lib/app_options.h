@@ -27,6 +27,7 @@ struct AppOptions {
   double screenshotAt = 0;          // --at SECONDS (real time)
   std::string traceFile;            // --trace FILE: one JSON line per frame
   std::vector<std::string> watches; // --watch SPEC, in the order given (app/lib/watch_list.h)
+  bool autoplay = false;            // --autoplay: each level plays its shipped solution
 
   // Headless.
   double seconds = 10;

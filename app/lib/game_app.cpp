@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/solution_player.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/watch_list.h"
 #include "app/lib/window_runner.h"
@@ -54,7 +56,13 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
   w.firstSceneFile = options.sceneFile;
   const engine::EngineOptions eo = EngineOptionsFrom(options);
   w.screenshotDir = (std::filesystem::path(eo.dataDir) / "screenshots").string();
-  int code = RunWindowed(eo, w, [&](engine::Engine& e) { SetUpGame(e, options); });
+  std::optional<SolutionPlayer> autoplay;
+  if (options.autoplay)
+    w.beforeFrame = [&](engine::Engine& e, double frameEnd) { autoplay->BeforeFrame(e, frameEnd); };
+  int code = RunWindowed(eo, w, [&](engine::Engine& e) {
+    SetUpGame(e, options);
+    if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(e);
+  });
   if (trace) {
     try {
       trace->Finish();

@@ -8,6 +8,7 @@
 #include "app/lib/game_setup.h"
 #include "app/lib/played_scenes.h"
 #include "app/lib/temporary_folder.h"
+#include "app/lib/solution_player.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/window_screenshot.h"
 #include "engine/core/log.h"
@@ -26,6 +27,7 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
   std::unique_ptr<TraceWriter> trace;
   std::unique_ptr<OffscreenScreenshot> screenshot;
   PlayedScenes played;
+  std::optional<SolutionPlayer> autoplay;
   try {
     // The player's saved settings are not a headless run's to change.
     if (options.dataDir.empty()) {
@@ -38,6 +40,7 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
       trace->SetWatches(watches);
     }
     engine = CreateGameEngine(options);
+    if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(*engine);
     int first = options.sceneIndex.value_or(0);
     if (options.sceneFile.empty() && first >= engine->scenes().SceneCount()) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
@@ -71,6 +74,7 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
     if (trace) trace->WriteFrame(*engine);
     for (long i = 0; i < frames; ++i) {
       timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
+      if (autoplay) autoplay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
       engine->RunFrame(options.frameDt);
       played.Note(*engine);
       if (trace) trace->WriteFrame(*engine);

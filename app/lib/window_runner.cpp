@@ -132,6 +132,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         double dt = static_cast<double>(now - last) / static_cast<double>(freq);
         if (dt > 0.25) dt = 0.25;
         last = now;
+        if (wo.beforeFrame) wo.beforeFrame(eng, eng.clock().realtimeSinceStartup + dt);
         eng.RunFrame(dt);
         if (wo.onFrame) wo.onFrame(eng);
         window->Swap();

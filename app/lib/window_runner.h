@@ -23,6 +23,9 @@ struct WindowOptions {
   std::string screenshotDir;    // where F12 saves screenshot-N.png ("" : the current folder)
   // Runs after the first scene has loaded and after every frame (the trace).
   std::function<void(engine::Engine&)> onFrame;
+  // Runs before each frame with the real time at which it will end (after the window's own
+  // input): --autoplay feeds its solutions here.
+  std::function<void(engine::Engine&, double frameEnd)> beforeFrame;
 };
 
 // Exit codes of RunWindowed.

@@ -1,6 +1,7 @@
-// The game's own build list, as a headless run from a fresh data folder plays it: launch, then
-// the placeholder levels through their end zones, and the finale after the last; a second launch
-// with the same data folder resumes at the scene shown last.
+// The game's own build list, as a headless run from a fresh data folder with no input plays it:
+// launch, then level 1, where the character waits for a tap; a second launch with the same data
+// folder resumes at the level shown last. (Playing every level through from its solution is
+// tests/levels/autoplay_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,27 +37,25 @@ PlayRecord Play(const std::string& dataDir, double seconds) {
     for (int index : e->frameRecord().loads) run.loads.push_back(index);
   }
   run.finalScene = e.Active();
-  run.refusals = log.Count("cannot load scene " + std::to_string(e->scenes().SceneCount()));
+  run.refusals = log.Count("cannot load scene");
   run.nextLines = log.Count("loading next : ");
   EXPECT_EQ(engine::PublisherSdk::SetupCount(), 1);
   return run;
 }
 
-TEST(BuildScenes, AFreshRunPlaysEveryLevelIntoTheFinaleAndASecondLaunchResumesThere) {
+TEST(BuildScenes, AFreshRunWaitsInLevelOneAndALaunchResumesTheLevelShownLast) {
   hwtest::TempDir data;
-  PlayRecord first = Play(data.path(), 12);
-  const int finale = flowtest::FlowEngine(GameAssets(), data.path())->scenes().SceneCount() - 1;
-  std::vector<int> everyScene;
-  for (int i = 0; i <= finale; ++i) everyScene.push_back(i);
-  EXPECT_EQ(first.loads, everyScene);
-  EXPECT_EQ(first.finalScene, finale) << "the last level's end zone leads to the finale";
+  PlayRecord first = Play(data.path(), 6);
+  EXPECT_EQ(first.loads, (std::vector<int>{0, 1}));
+  EXPECT_EQ(first.finalScene, 1);
   EXPECT_EQ(first.refusals, 0);
-  EXPECT_EQ(first.nextLines, 0);  // the end zones load without the level manager's log line
-  EXPECT_EQ(engine::SettingsStore(data.path()).GetInt("lastLevel", -99), finale);
+  EXPECT_EQ(first.nextLines, 0);
+  EXPECT_EQ(engine::SettingsStore(data.path()).GetInt("lastLevel", -99), 1);
 
+  engine::SettingsStore(data.path()).SetInt("lastLevel", 3);
   PlayRecord second = Play(data.path(), 1);
-  EXPECT_EQ(second.loads, (std::vector<int>{0, finale}));
-  EXPECT_EQ(second.finalScene, finale);
+  EXPECT_EQ(second.loads, (std::vector<int>{0, 3}));
+  EXPECT_EQ(second.finalScene, 3);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Interface sounds through OpenAL Soft's wave-file backend (what is played is written to a file
 // in real time): the click of the shipped HUD's Restart sounds to its end although the click
-// reloads the level and the HUD with its speaker goes with the old scene.
+// reloads the level and the HUD with its speaker goes with the old scene. The level is the
+// shipped HUD alone (the shipped templates and sounds), so that no other sound of a level, a
+// character landing after the reload, runs into the click.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -58,7 +61,17 @@ class InterfaceSound : public ::testing::Test {
                                                                       dir.path() + "/" + name + "\n");
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
-    auto game = std::make_unique<flowtest::FlowEngine>(SourceDir() + "/assets", data.path());
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(dir.path()) / "assets";
+    fs::create_directories(assets);
+    fs::copy(fs::path(SourceDir()) / "assets" / "templates", assets / "templates", fs::copy_options::recursive);
+    fs::copy(fs::path(SourceDir()) / "assets" / "sounds", assets / "sounds", fs::copy_options::recursive);
+    dir.Write("assets/build.json", R"({"scenes": ["scenes/launch.json", "scenes/hud.json"]})");
+    dir.Write("assets/scenes/launch.json", R"({"name": "launch", "objects": []})");
+    dir.Write("assets/scenes/hud.json", R"({"name": "hud", "objects": [
+      {"name": "Level", "components": [{"type": "LevelManager"}]},
+      {"template": "templates/hud.json"}]})");
+    auto game = std::make_unique<flowtest::FlowEngine>(assets.string(), data.path());
     RegisterAllComponents((*game)->registry());
     EXPECT_TRUE((*game)->Subsystem<engine::AudioSystem>().EnableDevice());
     return game;

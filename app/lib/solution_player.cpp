@@ -1,0 +1,70 @@
+#include "app/lib/solution_player.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/random.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+namespace app {
+
+std::string SolutionPathFor(const std::string& assetsDir, const std::string& sceneFile) {
+  std::string stem = std::filesystem::path(sceneFile).stem().string();
+  return (std::filesystem::path(assetsDir) / "solutions" / (stem + ".txt")).string();
+}
+
+std::optional<TimelineEvents> LoadSolution(const std::string& assetsDir, const std::string& sceneFile) {
+  std::string path = SolutionPathFor(assetsDir, sceneFile);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  return engine::InputTimeline::Load(path).Events();
+}
+
+TimelineEvents Jitter(const TimelineEvents& events, std::uint64_t seed, double maxShift) {
+  engine::RandomSource random(seed);
+  TimelineEvents out = events;
+  for (auto& e : out) {
+    if (e.kind == engine::InputTimeline::Event::Move) continue;
+    double shift = static_cast<double>(random.Range(-1.0f, 1.0f)) * maxShift;
+    e.time = std::max(0.0, e.time + shift);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  return out;
+}
+
+SolutionPlayer SolutionPlayer::ForBuildList(engine::Engine& engine) {
+  SolutionPlayer player;
+  const auto& list = engine.scenes().BuildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (auto s = LoadSolution(engine.scenes().AssetsDir(), list[i])) player.SetSolution(static_cast<int>(i), std::move(*s));
+  return player;
+}
+
+void SolutionPlayer::SetSolution(int buildIndex, TimelineEvents events) { solutions_[buildIndex] = std::move(events); }
+
+void SolutionPlayer::BeforeFrame(engine::Engine& engine, double frameEnd) {
+  const engine::FrameRecord& record = engine.frameRecord();
+  if (record.frame != seenLoadFrame_) {
+    seenLoadFrame_ = record.frame;
+    if (!record.loads.empty()) {
+      // The level that was loaded last starts its solution with the next frame.
+      auto it = solutions_.find(engine.scenes().Active().BuildIndex());
+      playing_ = it == solutions_.end() ? nullptr : &it->second;
+      next_ = 0;
+      origin_ = engine.clock().realtimeSinceStartup;
+    }
+  }
+  if (!playing_) return;
+  engine::InputState& input = engine.input();
+  while (next_ < playing_->size() && origin_ + (*playing_)[next_].time <= frameEnd + 1e-9) {
+    const auto& e = (*playing_)[next_++];
+    switch (e.kind) {
+      case engine::InputTimeline::Event::Move: input.PointerMove(e.x, e.y); break;
+      case engine::InputTimeline::Event::Down: e.pointer ? input.PointerDown() : input.KeyDown(e.key); break;
+      case engine::InputTimeline::Event::Up: e.pointer ? input.PointerUp() : input.KeyUp(e.key); break;
+    }
+  }
+}
+
+}  // namespace app

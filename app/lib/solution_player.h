@@ -1,0 +1,56 @@
+// SolutionPlayer: plays the levels from their shipped solutions. A solution is an input timeline
+// (assets/solutions/<scene file name>.txt, the format of --input) whose times count from the load
+// of its level; at every load of a level, the death reload included, that level's solution
+// starts again from its beginning. Levels without a solution get no input.
+//
+// Used by --autoplay (headless and in the window) and by the tests that prove each level
+// finishable, which also replay solutions with every press and release moved at random.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_timeline.h"
+
+namespace app {
+
+using TimelineEvents = std::vector<engine::InputTimeline::Event>;
+
+// The solution file of a build-list entry: "scenes/level3.json" → "<assets>/solutions/level3.txt".
+std::string SolutionPathFor(const std::string& assetsDir, const std::string& sceneFile);
+// The solution of a build-list entry, or nothing when the file does not exist. Throws
+// engine::InputTimelineError naming the file and line of a bad entry.
+std::optional<TimelineEvents> LoadSolution(const std::string& assetsDir, const std::string& sceneFile);
+
+// Moves every press and release independently by a uniform amount in [-maxShift, maxShift]
+// (seeded, the same on every platform), keeps times at 0 or later, and sorts the result by time
+// (stable). Pointer moves are not shifted. Used to show that a solution is not frame-perfect.
+TimelineEvents Jitter(const TimelineEvents& events, std::uint64_t seed, double maxShift);
+
+class SolutionPlayer {
+ public:
+  // Solutions for every entry of the engine's build list that has one.
+  static SolutionPlayer ForBuildList(engine::Engine& engine);
+
+  void SetSolution(int buildIndex, TimelineEvents events);
+  bool HasSolution(int buildIndex) const { return solutions_.count(buildIndex) != 0; }
+  int SolutionCount() const { return static_cast<int>(solutions_.size()); }
+
+  // Before each frame, with the real time at which that frame will end. Restarts the active
+  // level's solution when a scene was loaded in the previous frame (or by LoadFirstScene), then
+  // feeds the engine's input every event due by frameEnd.
+  void BeforeFrame(engine::Engine& engine, double frameEnd);
+
+ private:
+  std::map<int, TimelineEvents> solutions_;
+  const TimelineEvents* playing_ = nullptr;
+  size_t next_ = 0;
+  double origin_ = 0;
+  std::int64_t seenLoadFrame_ = -1;
+};
+
+}  // namespace app

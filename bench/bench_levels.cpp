@@ -1,0 +1,236 @@
+// Each shipped level played from its solution, from its load to the load of the next level:
+// simulated seconds per wall second headless (no GL), where a frame's time goes (the physics
+// step, the components' FixedUpdate pass, which in a level is the puppet's drives and targets,
+// and drawing), and the draw calls of its frames at 720 × 1280.
+//
+// BM_LevelHeadless/<i> runs without a GL context, as `heelwalker --headless` does;
+// BM_LevelDrawn/<i> draws every frame with Mesa's software renderer (a relative time only; the
+// draw calls are the stable figure).
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/lib/solution_player.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/window/gl_window.h"
+#include "game/component_catalogue.h"
+
+namespace {
+
+// The stopwatches read the thread's CPU time: the machine these run on is shared, and the goal is
+// one core's worth of simulation. Drawing is the exception: llvmpipe draws on threads of its
+// own, so the drawn runs' shares are of wall time.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
+using Clock = ThreadCpuClock;
+using WallClock = std::chrono::steady_clock;
+
+std::string AssetsDir() {
+  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+}
+
+template <class D>
+double Seconds(D d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// Where the time of the frames goes: stopwatch subsystems placed around the physics system and
+// the renderer in the subsystems' order.
+struct Split {
+  Clock::time_point mark, physicsStart;
+  std::chrono::steady_clock::time_point renderStart;
+  double physics = 0, fixedUpdate = 0, render = 0;
+};
+
+class PhysicsBefore : public engine::EngineSubsystem {
+ public:
+  explicit PhysicsBefore(Split* s = nullptr) : s_(s) {}
+  void FixedStep(double) override {
+    if (!s_) return;
+    auto now = Clock::now();
+    s_->fixedUpdate += Seconds(now - s_->mark);  // since the frame's start or the last step's end
+    s_->physicsStart = now;
+  }
+  Split* s_;
+};
+class PhysicsAfter : public engine::EngineSubsystem {
+ public:
+  explicit PhysicsAfter(Split* s = nullptr) : s_(s) {}
+  void FixedStep(double) override {
+    if (!s_) return;
+    auto now = Clock::now();
+    s_->physics += Seconds(now - s_->physicsStart);
+    s_->mark = now;
+  }
+  Split* s_;
+};
+class RenderBefore : public engine::EngineSubsystem {
+ public:
+  explicit RenderBefore(Split* s = nullptr) : s_(s) {}
+  void Render() override {
+    if (s_) s_->renderStart = WallClock::now();
+  }
+  Split* s_;
+};
+class RenderAfter : public engine::EngineSubsystem {
+ public:
+  explicit RenderAfter(Split* s = nullptr) : s_(s) {}
+  void Render() override {
+    if (!s_) return;
+    glFinish();  // the frame's drawing is done when llvmpipe's threads are
+    s_->render += Seconds(WallClock::now() - s_->renderStart);
+  }
+  Split* s_;
+};
+
+struct LevelRun {
+  double simulated = 0, cpu = 0, wall = 0;
+  Split split;
+  long frames = 0;
+  long drawCalls = 0;
+  int maxDrawCalls = 0;
+  bool finished = false;
+};
+
+LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool draw) {
+  engine::EngineOptions options;
+  options.echoLog = false;
+  options.assetsDir = AssetsDir();
+  engine::Engine e(options);
+  RegisterAllComponents(e.registry());
+  e.scenes().LoadBuildList(options.assetsDir);
+  e.input().SetScreenSize(720, 1280);
+  LevelRun run;
+  // Subsystems run in creation order: the stopwatches go around the systems they time.
+  e.Subsystem<PhysicsBefore>().s_ = &run.split;
+  e.Subsystem<engine::PhysicsSystem>();
+  e.Subsystem<PhysicsAfter>().s_ = &run.split;
+  engine::RenderSystem* render = nullptr;
+  if (draw) {
+    e.Subsystem<RenderBefore>().s_ = &run.split;
+    render = &e.Subsystem<engine::RenderSystem>();
+    e.Subsystem<RenderAfter>().s_ = &run.split;
+  }
+  app::SolutionPlayer player;
+  player.SetSolution(buildIndex, solution);
+  e.LoadFirstScene(buildIndex);
+  const double dt = 1.0 / 60.0;
+  const auto start = Clock::now();
+  const auto wallStart = WallClock::now();
+  // Drawn runs stop after the level's first 12 s: software drawing is slow, and the draw calls
+  // of the opening are those of the rest of the level (a few platforms, the character, the HUD).
+  const long maxFrames = draw ? 60 * 12 : 60 * 120;
+  const bool lastScene = buildIndex + 1 == e.scenes().SceneCount();
+  const std::string refused = "cannot load scene " + std::to_string(buildIndex + 1) + ":";
+  for (long i = 0; i < maxFrames; ++i) {
+    player.BeforeFrame(e, e.clock().realtimeSinceStartup + dt);
+    run.split.mark = Clock::now();
+    e.RunFrame(dt);
+    ++run.frames;
+    if (render) {
+      glFinish();
+      const int calls = render->LastFrameStats().drawCalls;
+      run.drawCalls += calls;
+      run.maxDrawCalls = std::max(run.maxDrawCalls, calls);
+    }
+    if (!e.frameRecord().loads.empty()) {
+      run.finished = e.frameRecord().loads.back() == buildIndex + 1;
+      break;
+    }
+    if (lastScene) {  // nothing after it in this build list: the refused load is the finish
+      bool done = false;
+      for (const auto& line : e.frameRecord().log) done = done || line.find(refused) != std::string::npos;
+      if (done) {
+        run.finished = true;
+        break;
+      }
+    }
+  }
+  run.cpu = Seconds(Clock::now() - start);
+  run.wall = Seconds(WallClock::now() - wallStart);
+  run.simulated = static_cast<double>(run.frames) * dt;
+  if (render) render->ReleaseGpu();
+  return run;
+}
+
+void Report(benchmark::State& state, const LevelRun& run) {
+  state.counters["finished"] = run.finished ? 1 : 0;
+  state.counters["simulated_s"] = run.simulated;
+  if (run.drawCalls == 0) {
+    state.counters["sim_s_per_cpu_s"] = run.simulated / run.cpu;
+    state.counters["physics_share"] = run.split.physics / run.cpu;
+    state.counters["fixedupdate_share"] = run.split.fixedUpdate / run.cpu;
+  } else {
+    state.counters["render_share_of_wall"] = run.split.render / run.wall;
+    state.counters["draw_calls_mean"] = static_cast<double>(run.drawCalls) / static_cast<double>(run.frames);
+    state.counters["draw_calls_max"] = run.maxDrawCalls;
+  }
+}
+
+void BM_Level(benchmark::State& state, int buildIndex, app::TimelineEvents solution, bool draw) {
+  LevelRun last;
+  for (auto _ : state) {
+    last = PlayLevel(buildIndex, solution, draw);
+    state.SetIterationTime(draw ? last.wall : last.cpu);
+  }
+  Report(state, last);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+  engine::GLWindowOptions o;
+  o.width = 720;
+  o.height = 1280;
+  o.hidden = true;
+  o.vsync = false;
+  std::string error;
+  auto window = engine::GLWindow::Create(o, &error);
+  if (!window) std::fprintf(stderr, "bench_levels: no GL context (%s): drawn runs skipped\n", error.c_str());
+  std::vector<std::string> scenes;
+  {
+    engine::EngineOptions options;
+    options.echoLog = false;
+    engine::Engine e(options);
+    e.scenes().LoadBuildList(AssetsDir());
+    scenes = e.scenes().BuildList();
+  }
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    auto solution = app::LoadSolution(AssetsDir(), scenes[i]);
+    if (!solution) continue;
+    const std::string name = std::to_string(i) + ":" + scenes[i];
+    benchmark::RegisterBenchmark(("BM_LevelHeadless/" + name).c_str(), BM_Level, static_cast<int>(i), *solution, false)
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    if (window)
+      benchmark::RegisterBenchmark(("BM_LevelDrawn/" + name).c_str(), BM_Level, static_cast<int>(i), *solution, true)
+          ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,75 @@
+// Every level of the build list that ships a solution is finishable: its solution, replayed
+// headless from the level's load, ends in the load of the next level. A level must forgive: the
+// same solution with every press and release moved independently by up to ±0.03 s (seeded) must
+// still finish in most replays. The counts are printed for docs/game-design.md.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/lib/app_options.h"
+#include "app/lib/level_replay.h"
+#include "app/lib/solution_player.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
+
+namespace {
+
+constexpr int kJitterReplays = 6;
+constexpr double kJitter = 0.03;
+
+struct ShippedLevel {
+  int buildIndex;
+  std::string file;
+  app::TimelineEvents solution;
+};
+
+std::vector<ShippedLevel> ShippedLevels() {
+  engine::EngineOptions o;
+  o.echoLog = false;
+  engine::Engine e(o);
+  const std::string assets = app::DefaultAssetsDir();
+  e.scenes().LoadBuildList(assets);
+  std::vector<ShippedLevel> levels;
+  const auto& list = e.scenes().BuildList();
+  for (size_t i = 1; i < list.size(); ++i)
+    if (auto s = app::LoadSolution(assets, list[i])) levels.push_back({static_cast<int>(i), list[i], *s});
+  return levels;
+}
+
+class LevelSolution : public ::testing::TestWithParam<ShippedLevel> {};
+
+TEST_P(LevelSolution, FinishesAndForgivesTimingWithinThreeHundredthsOfASecond) {
+  const ShippedLevel& level = GetParam();
+  app::LevelReplayOptions options;
+  options.buildIndex = level.buildIndex;
+  const app::LevelReplayResult exact = app::ReplayLevel(options, level.solution);
+  ASSERT_TRUE(exact.finished()) << level.file << ": " << app::ToString(exact.end) << " after " << exact.seconds
+                                << " s, loaded " << exact.loadedIndex << ", deaths " << exact.deaths;
+  EXPECT_EQ(exact.deaths, 0);
+  EXPECT_GE(exact.seconds, 20.0) << "a level takes 20-60 s for a player who does not fail";
+  EXPECT_LE(exact.seconds, 60.0);
+
+  int finished = 0;
+  std::string failures;
+  for (int seed = 1; seed <= kJitterReplays; ++seed) {
+    const app::LevelReplayResult r =
+        app::ReplayLevel(options, app::Jitter(level.solution, static_cast<std::uint64_t>(seed), kJitter));
+    if (r.finished()) {
+      ++finished;
+    } else {
+      failures += " seed " + std::to_string(seed) + ": " + app::ToString(r.end) + " at " + std::to_string(r.seconds) + " s;";
+    }
+  }
+  std::printf("[ level ] %s: solution finishes in %.2f s; %d of %d jittered replays (±%.2f s) finish%s\n",
+              level.file.c_str(), exact.seconds, finished, kJitterReplays, kJitter, failures.c_str());
+  EXPECT_GT(finished, kJitterReplays / 2) << level.file << ":" << failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolution, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<ShippedLevel>& info) {
+                           return "Level" + std::to_string(info.param.buildIndex);
+                         });
+
+}  // namespace
