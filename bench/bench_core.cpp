@@ -5,6 +5,8 @@
 #include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/scene/component_registry.h"
+#include "game/component_catalogue.h"
 
 namespace {
 
@@ -40,5 +42,23 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A scene load looks a type up by name for every component and every listener: the cost of one
+// look-up with the game's whole catalogue registered.
+void BM_RegistryFindByName(benchmark::State& state) {
+  engine::EngineOptions options;
+  options.echoLog = false;
+  engine::Engine e(options);
+  RegisterAllComponents(e.registry());
+  const std::vector<std::string> names = e.registry().Names();
+  size_t i = 0, found = 0;
+  for (auto _ : state) {
+    found += e.registry().Find(names[i]) != nullptr;
+    i = (i + 1) % names.size();
+  }
+  benchmark::DoNotOptimize(found);
+  state.counters["types"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_RegistryFindByName);
 
 BENCHMARK_MAIN();

@@ -10,7 +10,7 @@
 // Hooks: Awake (centre of mass, puppet kinematic, level text); Update (flip count, tap, spin,
 // flip rotation, slide step, straightening, in that order); LateUpdate (publishes the "player"
 // trace entry after every Update of the frame); OnCollisionEnter/Stay (contacts with slide-layer
-// objects: head-first test, slide start, slide normal).
+// objects: head-first test, slide start, slide normal). The end of a contact changes nothing.
 //
 // A press of the pointer that lands on an interface button is the button's, not a tap: it and its
 // release are left out of the tap, so a Restart or Pause click neither clinches nor jumps. Every
@@ -75,7 +75,6 @@ class PMFlipper : public engine::Component {
   void LateUpdate() override;
   void OnCollisionEnter(const engine::Collision& c) override;
   void OnCollisionStay(const engine::Collision& c) override;
-  void OnCollisionExit(const engine::Collision&) override {}
 
   // The feet have stuck at pivot: straighten the body, puppet active.
   void FeetAttached(engine::Vector3 pivot);

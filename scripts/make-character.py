@@ -31,6 +31,7 @@ ANGULAR_DAMPER = 0.82          # per frame without spin-up
 ROOT_MASS = 60.0
 PUPPET_MASS = 50.0
 HEEL_HEIGHT = 0.15
+STAND_FOOT_PITCH = 30.0        # degrees the standing pose points the feet (toes down)
 HIP_HEIGHT = 1.0               # body pivot above the root (the root is at the heel tips)
 
 # The humanoid builder's limbs: bone, limb, parent, joint (standing), shape, size, centre, mass
@@ -104,7 +105,9 @@ def heel(side, foot_path):
     # A heel piece: its origin at the back of the shoe's sole, its collider and look below, its
     # bottom marker at the tip. The relay hands its contacts to the landing test, then the shoes.
     return {
-        "name": side + "Heel", "position": [0, -SOLE_BELOW_FOOT, -0.04],
+        # Turned against the standing pose's pointed foot, so that the piece and the copies stacked
+        # under it hang straight down while the character stands.
+        "name": side + "Heel", "position": [0, -SOLE_BELOW_FOOT, -0.04], "rotation": [-STAND_FOOT_PITCH, 0, 0],
         "components": [
             {"type": "HeelPart", "_bottomT": foot_path + "/" + side + "Heel/Bottom"},
             {"type": "BoxCollider", "size": [0.06, HEEL_HEIGHT, 0.06], "center": [0, -HEEL_HEIGHT / 2, 0]},
@@ -112,7 +115,7 @@ def heel(side, foot_path):
                 {"target": "Shoes", "component": "StickyShoes", "method": "OnCollisionEC"}]},
         ],
         "children": [
-            {"name": "Look", "position": [0, -HEEL_HEIGHT / 2, 0], "scale": [0.05, HEEL_HEIGHT, 0.05],
+            {"name": "Look", "position": [0, -HEEL_HEIGHT / 2, 0], "scale": [0.065, HEEL_HEIGHT, 0.065],
              "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": HEEL}]}]},
             {"name": "Bottom", "position": [0, -HEEL_HEIGHT, 0]},
         ],
@@ -174,7 +177,7 @@ def state_pose(d):
 
 def animator():
     stand = {"LeftArm": [0, 0, -12], "RightArm": [0, 0, 12], "LeftForeArm": [-15, 0, 0], "RightForeArm": [-15, 0, 0],
-             "LeftFoot": [30, 0, 0], "RightFoot": [30, 0, 0]}
+             "LeftFoot": [STAND_FOOT_PITCH, 0, 0], "RightFoot": [STAND_FOOT_PITCH, 0, 0]}
     # Braced, not crouched: the skeleton hangs from the hips, so bent knees would lift the heels
     # off the surface they stick to.
     clinch = {"Spine": [30, 0, 0], "Head": [-20, 0, 0],
@@ -184,16 +187,19 @@ def animator():
     spin = {"Spine": [30, 0, 0], "Head": [-20, 0, 0],
             "LeftUpLeg": [-90, 0, 0], "RightUpLeg": [-90, 0, 0], "LeftLeg": [130, 0, 0], "RightLeg": [130, 0, 0],
             "LeftArm": [-80, 0, -10], "RightArm": [-80, 0, 10], "LeftForeArm": [-110, 0, 0], "RightForeArm": [-110, 0, 0]}
-    struggle_a = dict(stand, LeftArm=[-20, 0, -75], RightArm=[20, 0, 75], LeftForeArm=[-40, 0, 0], RightForeArm=[-40, 0, 0])
-    struggle_b = dict(stand, LeftArm=[20, 0, -60], RightArm=[-20, 0, 60], LeftForeArm=[-10, 0, 0], RightForeArm=[-10, 0, 0])
+    # Keeping its balance on the heels: arms out, rocking, the chest swaying against them.
+    struggle_a = dict(stand, Spine=[4, 0, 5], LeftArm=[-15, 0, -70], RightArm=[15, 0, 55],
+                      LeftForeArm=[-30, 0, 0], RightForeArm=[-15, 0, 0])
+    struggle_b = dict(stand, Spine=[4, 0, -5], LeftArm=[15, 0, -55], RightArm=[-15, 0, 70],
+                      LeftForeArm=[-15, 0, 0], RightForeArm=[-30, 0, 0])
     return {
         "type": "Animator", "crossFade": 0.12, "parameters": ["Spin", "Clinch", "Struggle"],
         "states": [
             {"name": "Spin", "when": {"Spin": True}, "pose": state_pose(spin)},
             {"name": "Clinch", "when": {"Clinch": True}, "pose": state_pose(clinch)},
             {"name": "Struggle", "when": {"Struggle": True}, "loop": True, "keys": [
-                {"duration": 0.18, "pose": state_pose(struggle_a)},
-                {"duration": 0.18, "pose": state_pose(struggle_b)}]},
+                {"duration": 0.3, "pose": state_pose(struggle_a)},
+                {"duration": 0.3, "pose": state_pose(struggle_b)}]},
             {"name": "Stand", "pose": state_pose(stand)},
         ],
     }
@@ -232,7 +238,10 @@ def character():
         "OnSlide": [call("Feedback/Launch", "AudioSource", "Play")],
         "OnStopSlide": [call("Feedback/Launch", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
         # The limp ragdoll falls on its own: the animated skeleton (and the heels on it) goes.
-        "OnDeath": [call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False), call("Feedback/Death", "AudioSource", "Play"),
+        # A hidden body may still be spun by a held tap and counted: dead, it celebrates no flip.
+        "OnDeath": [call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False),
+                    call("Feedback/Flip", "AudioSource", "SetVolume", 0.0),
+                    call("Feedback/Sparkle", "GameObject", "SetActive", False), call("Feedback/Death", "AudioSource", "Play"),
                     call("Feedback/Poof", "ParticleBurst", "Emit")],
         "OnFlip": [call("Feedback/Flip", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
         "isFeetAttached": "Flag",

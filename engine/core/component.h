@@ -1,6 +1,7 @@
 // Component: behaviour attached to a scene object. The engine calls the hooks below; each says when.
-// Order within one frame: FixedUpdate (once per physics step, before the step), then the physics
-// step with its contact and trigger hooks, then Update, routines, tweens, LateUpdate, OnGUI, render,
+// Order within one frame (the phases of engine/core/frame_schedule.h): Start, then per fixed step
+// FixedUpdate, the physics step with its contact and trigger hooks and the post-step work (portal
+// transit), then Update, routines, tweens, LateUpdate, interpolation, cameras, OnGUI, render,
 // end-of-frame routines, and at last deferred destruction and scene loads.
 #pragma once
 

@@ -31,6 +31,23 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   routines_ = std::make_unique<RoutineScheduler>(clock_);
   tweens_ = std::make_unique<TweenManager>();
   scenes_ = std::make_unique<SceneManagerImpl>(*this);
+  ScheduleOwnWork();
+}
+
+void Engine::ScheduleOwnWork() {
+  // The engine's own work in the frame's phases (frame_schedule.h has the table).
+  FrameSchedule& s = schedule_;
+  s.Add(FramePhase::Input, "input", [this](double) { input_.BeginFrame(); });
+  s.Add(FramePhase::Start, "Start", [this](double) { RunStarts(); });
+  s.Add(FramePhase::FixedUpdate, "FixedUpdate", [this](double) { ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate); });
+  s.Add(FramePhase::Update, "Update", [this](double) { ForEachLive("Update", kHookUpdate, &Component::Update); });
+  s.Add(FramePhase::Routines, "routines", [this](double) { routines_->RunFrame(); });
+  s.Add(FramePhase::Tweens, "tweens", [this](double) { tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime); });
+  s.Add(FramePhase::LateUpdate, "LateUpdate", [this](double) { ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate); });
+  s.Add(FramePhase::Interface, "OnGUI", [this](double) { RunInterfacePass(); });
+  s.Add(FramePhase::EndOfFrame, "end-of-frame routines", [this](double) { routines_->RunEndOfFrame(); });
+  s.Add(FramePhase::Destruction, "destruction", [this](double) { ProcessDestruction(); });
+  s.Add(FramePhase::SceneLoad, "scene load", [this](double) { scenes_->ProcessPendingLoad(); });
 }
 
 Engine::~Engine() {
@@ -276,8 +293,8 @@ void Engine::RunFrame(double realDt) {
   clock_.realtimeSinceStartup += realDt;
   clock_.time += clock_.deltaTime;
 
-  input_.BeginFrame();
-  RunStarts();
+  schedule_.Run(FramePhase::Input, clock_.deltaTime);
+  schedule_.Run(FramePhase::Start, clock_.deltaTime);
 
   // Fixed steps from the accumulator of game time.
   clock_.accumulator += clock_.deltaTime;
@@ -290,8 +307,9 @@ void Engine::RunFrame(double realDt) {
     double dt = clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     clock_.fixedTime += dt;
-    ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate);
-    ForEachSubsystem([&](EngineSubsystem& s) { s.FixedStep(dt); });
+    schedule_.Run(FramePhase::FixedUpdate, dt);
+    schedule_.Run(FramePhase::PhysicsStep, dt);
+    schedule_.Run(FramePhase::PostStep, dt);
     clock_.inFixedStep = false;
     clock_.accumulator -= dt;
     if (clock_.accumulator < 0) clock_.accumulator = 0;
@@ -301,26 +319,21 @@ void Engine::RunFrame(double realDt) {
   if (clock_.fixedDeltaTime <= 0 || clock_.timeScale <= 0) clock_.accumulator = 0;
 
   RunStarts();
-  ForEachLive("Update", kHookUpdate, &Component::Update);
-  routines_->RunFrame();
-  tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
-  ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate);
-  ForEachSubsystem([&](EngineSubsystem& s) { s.LateFrame(); });
-  {
-    size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (!c->HasHooks(kHookOnGUI) || !c->started_ || !c->IsActiveAndEnabled()) continue;
-      auto it = guiDepths_.find(c->GetInstanceID());
-      guiDepth_ = it == guiDepths_.end() ? 0 : it->second;
-      Guard(*c, "OnGUI", [&] { c->OnGUI(); });
-    }
+  for (FramePhase p : {FramePhase::Update, FramePhase::Routines, FramePhase::Tweens, FramePhase::LateUpdate,
+                       FramePhase::Interpolation, FramePhase::Camera, FramePhase::Interface, FramePhase::Render,
+                       FramePhase::EndOfFrame, FramePhase::Destruction, FramePhase::SceneLoad, FramePhase::FrameEnd})
+    schedule_.Run(p, clock_.deltaTime);
+}
+
+void Engine::RunInterfacePass() {
+  size_t count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (!c->HasHooks(kHookOnGUI) || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    auto it = guiDepths_.find(c->GetInstanceID());
+    guiDepth_ = it == guiDepths_.end() ? 0 : it->second;
+    Guard(*c, "OnGUI", [&] { c->OnGUI(); });
   }
-  ForEachSubsystem([&](EngineSubsystem& s) { s.Render(); });
-  routines_->RunEndOfFrame();
-  ProcessDestruction();
-  scenes_->ProcessPendingLoad();
-  ForEachSubsystem([&](EngineSubsystem& s) { s.EndFrame(); });
 }
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 // and RunFrame() advances one frame. The one place through which components reach the engine's
 // services is Engine::Current(), set while an engine exists (one at a time).
 //
-// A frame, in order: input → pending Start hooks → fixed steps (each: every FixedUpdate, then the
-// subsystems' FixedStep: physics and its contact/trigger hooks) → Update → routines → tweens →
-// LateUpdate → subsystems' LateFrame → OnGUI → subsystems' Render → end-of-frame routines →
-// deferred destruction → the scene load asked for during the frame → subsystems' EndFrame.
+// A frame runs the phases declared in engine/core/frame_schedule.h, in order: input → pending Start
+// hooks → fixed steps (each: FixedUpdate → PhysicsStep → PostStep) → Update → routines → tweens →
+// LateUpdate → interpolation → cameras → OnGUI → render → end-of-frame routines → deferred
+// destruction → the scene load asked for during the frame → end of frame. The engine's own work
+// and each subsystem's are registered into those phases (schedule()).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "engine/core/object.h"
 #include "engine/core/engine_subsystem.h"
 #include "engine/core/frame_record.h"
+#include "engine/core/frame_schedule.h"
 #include "engine/core/gui.h"
 #include "engine/core/random.h"
 #include "engine/input/input_state.h"
@@ -85,7 +87,10 @@ class Engine {
   // Makes c the running component (routine steps run as their owner); returns the previous one.
   Component* ExchangeCurrentComponent(Component* c) { return std::exchange(current_, c); }
 
-  // A subsystem, created on first use.
+  // The frame's phases and the work registered into each.
+  FrameSchedule& schedule() { return schedule_; }
+
+  // A subsystem, created on first use; it registers its work into the frame's phases then.
   template <class T>
   T& Subsystem() {
     for (auto& s : subsystems_)
@@ -93,6 +98,7 @@ class Engine {
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     subsystems_.push_back(std::move(owned));
+    static_cast<EngineSubsystem&>(ref).Schedule(schedule_);
     return ref;
   }
   template <class T>
@@ -102,8 +108,9 @@ class Engine {
     return nullptr;
   }
   const std::vector<std::unique_ptr<EngineSubsystem>>& subsystems() const { return subsystems_; }
-  // Calls fn on every subsystem in creation order. By index: a hook run from a subsystem may create
-  // another subsystem (a sound's first play from a contact), which is then called too.
+  // Calls fn on every subsystem in creation order (notifications; the frame's work goes by the
+  // schedule). By index: a hook run from a subsystem may create another subsystem (a sound's first
+  // play from a contact), which is then called too.
   template <class F>
   void ForEachSubsystem(F&& fn) {
     for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
@@ -145,7 +152,9 @@ class Engine {
   const std::vector<Component*>& LiveComponents() const { return live_; }
 
  private:
+  void ScheduleOwnWork();
   void RunStarts();
+  void RunInterfacePass();
   void ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)());
   void ProcessDestruction();
   void CompactLive();
@@ -161,6 +170,7 @@ class Engine {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
+  FrameSchedule schedule_;
   FrameRecord record_;
   std::vector<GUILabelCommand> gui_;
   int guiDepth_ = 0;

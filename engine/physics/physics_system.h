@@ -38,6 +38,11 @@ class PhysicsSystem : public EngineSubsystem {
   void OnSceneUnloaded(Scene& scene) override;
   void FixedStep(double dt) override;
   void LateFrame() override;
+  // Its phases (engine/core/frame_schedule.h): the step with its contacts, then interpolation.
+  void Schedule(FrameSchedule& s) override {
+    s.Add(FramePhase::PhysicsStep, "physics", [this](double dt) { FixedStep(dt); });
+    s.Add(FramePhase::Interpolation, "interpolation", [this](double) { LateFrame(); });
+  }
   void OnLayerChanged(GameObject& object) override;
   void OnObjectMoved(GameObject& root, Scene& from, Scene& to) override;
 

@@ -9,8 +9,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/component_registry.h"
 
-void RegisterPhysicsComponents(engine::ComponentRegistry& registry) {
-  using namespace engine;
+namespace engine {
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Add<Rigidbody>("Rigidbody");
   registry.Add<BoxCollider>("BoxCollider");
   registry.Add<SphereCollider>("SphereCollider");
@@ -19,3 +20,5 @@ void RegisterPhysicsComponents(engine::ComponentRegistry& registry) {
   registry.Add<ConfigurableJoint>("ConfigurableJoint");
   registry.Add<PhysicsSettings>("PhysicsSettings");
 }
+
+}  // namespace engine

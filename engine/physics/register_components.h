@@ -3,6 +3,5 @@
 
 namespace engine {
 class ComponentRegistry;
-}
-
-void RegisterPhysicsComponents(engine::ComponentRegistry& registry);
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+}  // namespace engine

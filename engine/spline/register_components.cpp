@@ -1,8 +1,6 @@
 #include "engine/spline/register_components.h"
 
-#include "engine/ragdoll/animator.h"
-#include "engine/ragdoll/animator_codec.h"
-#include "engine/ragdoll/puppet.h"
+#include "engine/ragdoll/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/slide_mesh_component.h"
 #include "engine/spline/spline.h"
@@ -11,12 +9,15 @@
 
 namespace engine {
 
-void RegisterExtrasComponents(ComponentRegistry& registry) {
+void RegisterSplineComponents(ComponentRegistry& registry) {
   registry.Add<Spline>("Spline");
   registry.Add<SplinePositioner>("SplinePositioner");
   registry.Add<SlideMesh>("SlideMesh");
-  registry.Add<Animator>("Animator");
-  registry.Add<Puppet>("Puppet");
+}
+
+void RegisterExtrasComponents(ComponentRegistry& registry) {
+  RegisterSplineComponents(registry);
+  RegisterRagdollComponents(registry);
 }
 
 }  // namespace engine

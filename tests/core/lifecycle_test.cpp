@@ -189,7 +189,7 @@ TEST_F(Lifecycle, ASubsystemCreatedDuringAStepIsCalledFromThenOn) {
   e.Frames(3);
   LateSubsystem* late = e->FindSubsystem<LateSubsystem>();
   ASSERT_NE(late, nullptr);
-  EXPECT_GE(late->steps, 4) << "called in the step that created it and in every step after";
+  EXPECT_GE(late->steps, 4) << "called from the step after the one that created it on";
 }
 
 int gHookCalls = 0;

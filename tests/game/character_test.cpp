@@ -10,6 +10,7 @@
 #include "game/heel_upgrade.h"
 #include "ozk_vantrel/heel_part.h"
 #include "rilv_utils/on_collision_event.h"
+#include "rilv_utils/time_manager.h"
 #include "tests/game/character_fixture.h"
 
 using namespace engine;
@@ -17,6 +18,8 @@ using chartest::CharacterTest;
 using chartest::Level;
 
 namespace {
+
+std::string SlideObject(float from, float to);
 
 TEST_F(CharacterTest, LandsOnItsHeelsAndAPressAndReleaseInOneFrameJumps) {
   Load(Level());
@@ -142,6 +145,33 @@ TEST_F(CharacterTest, HoldingInTheAirSpinsAndReleasingStopsTheSpinSoon) {
   EXPECT_LT(flipper->AngularVel(), 0.5f);
   EXPECT_FALSE(root->GetComponent<Animator>()->GetBool("Spin"));
   EXPECT_GE(flips, 1);
+}
+
+TEST_F(CharacterTest, SlowMotionSlowsTheSpinUpButNotTheTurnPerFrame) {
+  Load(Level("", R"([{"type": "Rigidbody", "field": "isKinematic", "value": true}])", "[0, 5, 0]"));
+  Play("", 0.1);
+  Rilv::Utils::TimeManager::Instance().AddLayer(0, 0.5f);
+  Play("0 down space", 0.15);  // 9 frames of 0.0083 s of game time
+  const float expected = flipper->_angularAcceleration * 9 * (0.5f / 60);
+  EXPECT_NEAR(flipper->AngularVel(), expected, 0.05f);
+  const Quaternion before = body->transform().Rotation();
+  Play("", 1.0 / 60);
+  const float speed = flipper->AngularVel();
+  EXPECT_NEAR(Quaternion::Angle(before, body->transform().Rotation()), speed, 0.05f);
+}
+
+TEST_F(CharacterTest, ADeathDuringASlideLetsTheSlideGoOn) {
+  Load(Level(SlideObject(-0.5f, 8.0f) + R"(, {"name": "Slab", "position": [0, 1.2, 3.5],
+      "components": [{"type": "Rigidbody", "useGravity": false, "mass": 500}, {"type": "BoxCollider", "size": [2, 0.2, 0.6]}]})",
+                   "[]", "[0, 0.8, 0]"));
+  // Lying head first along the slide already, as the slide step would turn it.
+  body->transform().SetRotation(Quaternion::LookRotation(Vector3::Up(), Vector3::Forward()));
+  hwtest::LogCapture log;
+  Play("", 1.2);
+  // A loose slab over the slide hits the riding body (a failed landing test): a death, and the
+  // character still rides on to the end and is launched.
+  EXPECT_GE(flipper->Deaths(), 1);
+  EXPECT_EQ(log.Count("Shoot"), 1);
 }
 
 TEST_F(CharacterTest, FlipsCountAtEachReturnToUprightAfterBeingUpsideDown) {

@@ -81,7 +81,7 @@ TEST_F(CharacterTest, AnUpgradeEnteredBySeveralCollidersAtOnceAddsOneLevel) {
   EXPECT_EQ(shoes->Level(), 3);
 }
 
-TEST_F(CharacterTest, ContactRelaysPassOnlyTheLayersOfTheirMask) {
+TEST_F(CharacterTest, RelaysPassOnlyTheLayersOfTheirMask) {
   struct Case {
     std::uint32_t mask;
     int expected;  // relayed contacts of the boxes on layers 5 and 31
@@ -90,15 +90,21 @@ TEST_F(CharacterTest, ContactRelaysPassOnlyTheLayersOfTheirMask) {
   for (const Case& c : cases) {
     Load(Level(R"({"name": "Pad", "position": [3, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 4]},
         {"type": "OnCollisionEvent", "layerMask": )" + std::to_string(c.mask) + R"(}]},
+      {"name": "Zone", "position": [3, 1.5, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 0.5, 4]},
+        {"type": "OnTriggerEvent", "layerMask": )" + std::to_string(c.mask) + R"(}]},
       {"name": "A", "layer": 5, "position": [3, 2, -1], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]},
       {"name": "B", "layer": 31, "position": [3, 2, 1], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]})"));
     auto* relay = e->scenes().Active().Find("Pad")->GetComponent<Rilv::Utils::OnCollisionEvent>();
     int enters = 0, exits = 0;
     relay->OnEnter.AddListener([&](const Collision&) { ++enters; });
     relay->OnExit.AddListener([&](const Collision&) { ++exits; });
+    auto* zone = e->scenes().Active().Find("Zone")->GetComponent<Ozk::Utils::OnTriggerEvent>();
+    int overlaps = 0;
+    zone->OnEnter.AddListener([&](Collider&) { ++overlaps; });
     Play("", 1.5);  // the balls land and rest: no stay events, only the one begin
     EXPECT_EQ(enters, c.expected) << c.mask;
     EXPECT_EQ(exits, 0) << c.mask;
+    EXPECT_EQ(overlaps, c.expected) << c.mask;  // the balls come to rest inside the zone
   }
 }
 
