@@ -187,7 +187,7 @@ void Frame() {
     const double spent = emscripten_get_now() - now;
     ++game->frames;
     game->frameMsSum += spent;
-    if (game->frames == 300) std::printf("heelwalker: mean frame %.2f ms over 300 frames\n", game->frameMsSum / 300.0);
+    if (game->frames == 120) std::printf("heelwalker: mean frame %.2f ms over 120 frames\n", game->frameMsSum / 120.0);
     if (const void* shown = eng.scenes().ActivePtr(); shown != game->shownScene) {
       game->shownScene = shown;
       std::printf("heelwalker: scene %d\n", engine::SceneManager::ActiveSceneBuildIndex());

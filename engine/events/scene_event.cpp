@@ -40,6 +40,11 @@ void SceneEventBase::CallListener(const ListenerSpec& l, void* const* eventArgs)
     Log::Error("event " + name_ + ": listener " + l.targetName + " is gone");
     return;
   }
+  // The call runs as the component it calls, as its hooks do: tweens it starts and code events it
+  // subscribes to belong to it, not to whoever raised the event.
+  Engine* engine = Engine::TryCurrent();
+  Component* callee = dynamic_cast<Component*>(target);
+  Component* outer = engine && callee ? engine->ExchangeCurrentComponent(callee) : nullptr;
   try {
     if (l.staticArgs)
       l.method->invokeBound(*target, l.staticArgs.get());
@@ -47,7 +52,10 @@ void SceneEventBase::CallListener(const ListenerSpec& l, void* const* eventArgs)
       l.method->invoke(*target, l.method->params.empty() ? nullptr : eventArgs);
   } catch (const std::exception& ex) {
     Log::Error("event " + name_ + ": listener " + l.targetName + ": " + ex.what());
+  } catch (...) {
+    Log::Error("event " + name_ + ": listener " + l.targetName + ": unknown error");
   }
+  if (engine && callee) engine->ExchangeCurrentComponent(outer);
 }
 
 }  // namespace engine

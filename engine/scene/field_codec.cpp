@@ -115,6 +115,29 @@ KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx) {
   ctx.Fail(expected + "\"" + name + "\"");
 }
 
+std::string KeyCodeName(KeyCode key) {
+  const int k = static_cast<int>(key);
+  if (key >= KeyCode::A && key <= KeyCode::Z) return std::string(1, static_cast<char>('A' + (k - static_cast<int>(KeyCode::A))));
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return "Alpha" + std::to_string(k - static_cast<int>(KeyCode::Alpha0));
+  if (key >= KeyCode::F1 && key <= KeyCode::F12) return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+  switch (key) {
+    case KeyCode::Space: return "Space";
+    case KeyCode::Return: return "Return";
+    case KeyCode::Escape: return "Escape";
+    case KeyCode::Backspace: return "Backspace";
+    case KeyCode::Tab: return "Tab";
+    case KeyCode::UpArrow: return "UpArrow";
+    case KeyCode::DownArrow: return "DownArrow";
+    case KeyCode::LeftArrow: return "LeftArrow";
+    case KeyCode::RightArrow: return "RightArrow";
+    case KeyCode::LeftShift: return "LeftShift";
+    case KeyCode::RightShift: return "RightShift";
+    case KeyCode::LeftControl: return "LeftControl";
+    case KeyCode::RightControl: return "RightControl";
+    default: return "None";
+  }
+}
+
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string&)> assign) {
   std::string path, component;
@@ -291,6 +314,8 @@ void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMa
     ListenerSpec copy = l;
     if (Object* t = l.target.Get())
       if (Object* mapped = map.Find(t)) copy.target.Reset(mapped);
+    // A static reference into the copied hierarchy points into the copy, as a field's would.
+    if (l.staticArgs && l.method->copyBound) copy.staticArgs = l.method->copyBound(l.staticArgs.get(), map);
     dst.AddPersistentListener(std::move(copy));
   }
 }

@@ -48,6 +48,7 @@ Quaternion ReadRotation(const nlohmann::json& j, LoadContext& ctx);
 Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
 LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx);
 KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx);
+std::string KeyCodeName(KeyCode key);  // "Space", "UpArrow", "A", "Alpha1", "F1", as the enumeration spells it
 // Reads a reference and resolves it after the scene exists. find maps the object to the target.
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string& componentName)> assign);
@@ -176,6 +177,7 @@ template <>
 struct FieldCodec<KeyCode> : PlainCodec<KeyCode> {
   static std::string TypeName() { return "a key"; }
   static void Read(KeyCode& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadKeyCode(j, ctx); }
+  static void Write(KeyCode v, std::string& out) { codec::WriteString(codec::KeyCodeName(v), out); }
 };
 
 template <class E>
@@ -251,6 +253,7 @@ class StructFields {
     std::function<void(S&, const nlohmann::json&, LoadContext&)> read;
     std::function<void(S&, const S&, const CloneMap&)> copy;
     std::function<void(S&, Component&, const std::string&)> attach;
+    std::function<void(const S&, std::string&)> write;  // empty for kinds a file cannot show
   };
   template <class C, class M>
   StructFields& Field(std::string name, M C::*member) {
@@ -258,7 +261,10 @@ class StructFields {
     entries_.push_back({std::move(name),
                         [member](S& s, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(s.*member, j, ctx); },
                         [member](S& d, const S& src, const CloneMap& map) { FieldCodec<M>::Copy(d.*member, src.*member, map); },
-                        [member](S& s, Component& owner, const std::string& name) { FieldCodec<M>::Attach(s.*member, owner, name); }});
+                        [member](S& s, Component& owner, const std::string& name) { FieldCodec<M>::Attach(s.*member, owner, name); },
+                        nullptr});
+    if constexpr (requires(const M& m, std::string& o) { FieldCodec<M>::Write(m, o); })
+      entries_.back().write = [member](const S& s, std::string& out) { FieldCodec<M>::Write(s.*member, out); };
     return *this;
   }
   const std::vector<Entry>& entries() const { return entries_; }
@@ -294,6 +300,21 @@ struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>>> {
   static void Copy(S& dst, const S& src, const CloneMap& map) {
     const StructFields<S> fields = Fields();
     for (auto& e : fields.entries()) e.copy(dst, src, map);
+  }
+  // The fields that have a written form, as an object.
+  static void Write(const S& v, std::string& out) {
+    const StructFields<S> fields = Fields();
+    out += '{';
+    bool first = true;
+    for (auto& e : fields.entries()) {
+      if (!e.write) continue;
+      if (!first) out += ',';
+      first = false;
+      codec::WriteString(e.name, out);
+      out += ':';
+      e.write(v, out);
+    }
+    out += '}';
   }
   static void Attach(S& v, Component& owner, const std::string& name) {
     const StructFields<S> fields = Fields();

@@ -23,6 +23,16 @@ void WriteShortest(T v, int max, std::string& out) {
     const T back = static_cast<T>(std::strtod(buf, nullptr));
     if (back == v) break;
   }
+  // %g goes to an exponent as soon as the digits run out ("4e+01" for 40): a whole number is
+  // written plainly when that is no longer.
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char whole[24];
+    const int w = std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(v));
+    if (w <= n) {
+      out.append(whole, static_cast<size_t>(w));
+      return;
+    }
+  }
   out.append(buf, static_cast<size_t>(n));
 }
 

@@ -59,6 +59,14 @@ void Bind(MethodInfo& info, Call call) {
       ctx.where = where;
       return bound;
     };
+    info.copyBound = [](const void* p, const CloneMap& map) -> std::shared_ptr<const void> {
+      const Bound& src = *static_cast<const Bound*>(p);
+      auto copy = std::make_shared<Bound>();
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (FieldCodec<std::tuple_element_t<I, Bound>>::Copy(std::get<I>(*copy), std::get<I>(src), map), ...);
+      }(std::index_sequence_for<A...>{});
+      return copy;
+    };
     info.invokeBound = [call](Object& target, const void* p) {
       const Bound& bound = *static_cast<const Bound*>(p);
       [&]<std::size_t... I>(std::index_sequence<I...>) {

@@ -24,6 +24,7 @@ namespace engine {
 
 class Object;
 class LoadContext;
+class CloneMap;
 
 struct MethodParam {
   std::type_index key;   // EventArg<A>::Key(): the value's type or the scene thing's
@@ -42,8 +43,10 @@ struct MethodInfo {
   // Reads static arguments given in a scene file; null when a parameter cannot come from a file
   // (a contact, a collider). The result goes to invokeBound.
   std::function<std::shared_ptr<const void>(const StaticArgValues&, LoadContext&)> decode;
-  // Calls the method with a copy of what decode read.
+  // Calls the method with what decode read.
   std::function<void(Object&, const void* bound)> invokeBound;
+  // What decode read, for a copied hierarchy: references into it point into the copy.
+  std::function<std::shared_ptr<const void>(const void* bound, const CloneMap&)> copyBound;
 
   // "PlusPlus(an integer)", for messages.
   std::string Signature() const {

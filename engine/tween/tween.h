@@ -5,11 +5,11 @@
 //   _fade.Kill();  // stops where it is
 //
 // A tween dies quietly, without writing or completing, when the object it is bound to is
-// destroyed. Tweens of a transform are bound to its scene object. Other tweens started inside a
-// component's hook (Awake, Start, Update, a trigger, a scene-wired call...) or a step of one of its
-// routines are bound to that component (a routine's steps run as the component that owns the
-// routine, see routine_scheduler.h); elsewhere (a completion callback, plain code) they are bound to
-// nothing. SetTarget replaces the binding.
+// destroyed. Tweens of a transform are bound to its scene object. Other tweens are bound to the
+// component that started them: inside one of its hooks (Awake, Start, Update, a trigger...), a
+// scene-wired call of one of its methods (the call runs as the component called), or a step of one
+// of its routines (steps run as the routine's owner, see routine_scheduler.h). Elsewhere (a
+// completion callback, plain code) they are bound to nothing. SetTarget replaces the binding.
 //
 // A tween first moves in the frame it is made when that is before the frame's tween update (see
 // tween_manager.h), else in the next frame.

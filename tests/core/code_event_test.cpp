@@ -4,7 +4,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/events/code_event.h"
+#include "engine/events/scene_event.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -34,7 +37,16 @@ struct Listener : Component {
     last = v;
     ++*calls;
   }
-  static void Describe(ComponentType<Listener>& t) { t.Field("publisher", &Listener::publisher); }
+  // Wired in the scene: subscribes when called.
+  void Hook() {
+    publisher->OnChange.Subscribe([this](float v) { Note(v); });
+  }
+  static void Describe(ComponentType<Listener>& t) { t.Field("publisher", &Listener::publisher).Method("Hook", &Listener::Hook); }
+};
+
+struct Raiser : Component {
+  SceneEvent<> fire;
+  static void Describe(ComponentType<Raiser>& t) { t.Field("fire", &Raiser::fire); }
 };
 
 TEST(CodeEvents, ASubscriptionEndsWithItsSubscriber) {
@@ -87,6 +99,28 @@ TEST(CodeEvents, TheSubscriberMayBeNamed) {
   health.OnChange.Invoke(2);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(health.OnChange.Empty());
+}
+
+TEST(CodeEvents, ASubscriptionMadeInASceneWiredCallBelongsToTheComponentCalled) {
+  hwtest::TestEngine e;
+  e->registry().Add<Publisher>("Publisher");
+  e->registry().Add<Listener>("Listener");
+  e->registry().Add<Raiser>("Raiser");
+  e.LoadSceneText(R"({"objects": [
+    {"name": "Health", "components": [{"type": "Publisher"}]},
+    {"name": "Bar", "active": false, "components": [{"type": "Listener", "publisher": "Health"}]},
+    {"name": "Button", "components": [{"type": "Raiser", "fire": [{"target": "Bar", "component": "Listener", "method": "Hook"}]}]}]})");
+  int calls = 0;
+  GameObject& bar = *e->scenes().Active().Find("Bar");  // inactive: no Start of its own
+  bar.GetComponent<Listener>()->calls = &calls;
+  GameObject::Find("Button")->GetComponent<Raiser>()->fire.Invoke();
+  Publisher& health = *GameObject::Find("Health")->GetComponent<Publisher>();
+  health.OnChange.Invoke(1);
+  EXPECT_EQ(calls, 1);
+  Destroy(&bar);
+  e.Frames(1);
+  health.OnChange.Invoke(2);
+  EXPECT_EQ(calls, 1) << "the subscription ended with the listener, not with the button that raised the event";
 }
 
 }  // namespace

@@ -60,6 +60,18 @@ TEST_F(FieldKinds, KeysAreGivenByName) {
   EXPECT_EQ(h.key, KeyCode::Space);
   EXPECT_EQ(h.keys, (std::vector<KeyCode>{KeyCode::UpArrow, KeyCode::Alpha1, KeyCode::F12, KeyCode::LeftControl, KeyCode::A,
                                           KeyCode::Return, KeyCode::UpArrow, KeyCode::None}));
+  // Every key reads back from the name it is written as.
+  for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) {
+    std::string written;
+    FieldCodec<KeyCode>::Write(static_cast<KeyCode>(k), written);
+    LoadContext ctx;
+    KeyCode back = KeyCode::Count;
+    FieldCodec<KeyCode>::Read(back, nlohmann::json::parse(written), ctx);
+    EXPECT_EQ(static_cast<int>(back), k) << written;
+  }
+  std::string space;
+  FieldCodec<KeyCode>::Write(KeyCode::Space, space);
+  EXPECT_EQ(space, "\"Space\"");
   EXPECT_NE(ErrorOf(R"("key": "Spacebar")").find("at /objects/0/components/0/key: expected a key name such as"), std::string::npos);
   EXPECT_NE(ErrorOf(R"("key": 32)").find("got an integer"), std::string::npos);
 }
@@ -72,6 +84,10 @@ TEST_F(FieldKinds, AStructOfFieldsIsReadFromAnObjectAndCopiedFieldByField) {
   EXPECT_EQ(h.health.Amount(), 25);
   ASSERT_TRUE(h.health.bar);
   EXPECT_EQ(h.health.bar->Name(), "Bar");
+
+  std::string written;
+  FieldCodec<Record>::Write(h.health, written);
+  EXPECT_EQ(written, R"({"capacity":40,"amount":25,"bar":"H/Bar"})");
 
   int calls = 0;
   h.health.OnChange.Subscribe([&](float) { ++calls; });

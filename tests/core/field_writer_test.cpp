@@ -56,6 +56,8 @@ TEST(FieldWriter, ValuesAreWrittenAsSceneFilesWriteThemAndReadBackTheSame) {
   ExpectRoundTrip(std::numeric_limits<std::uint64_t>::max(), "18446744073709551615");
   ExpectRoundTrip(0.1f, "0.1");
   ExpectRoundTrip(2.0f, "2");
+  ExpectRoundTrip(40.0f, "40");
+  ExpectRoundTrip(-1500.0, "-1500");
   ExpectRoundTrip(-0.30000001f, "-0.3");
   ExpectRoundTrip(1e-7f, "1e-07");
   ExpectRoundTrip(3.4028235e38f, "3.4028235e+38");

@@ -38,7 +38,11 @@ struct Handlers : Component {
     v.x += 1;  // a handler may change what it is handed; a static value stays as the file has it
     calls.push_back("nudged " + std::to_string(v.x));
   }
-  void TakeObject(GameObject& o) { calls.push_back("object " + o.Name()); }
+  GameObject* lastObject = nullptr;
+  void TakeObject(GameObject& o) {
+    lastObject = &o;
+    calls.push_back("object " + o.Name());
+  }
   void TakeObjectPtr(GameObject* o) { calls.push_back(std::string("object* ") + (o ? o->Name() : "none")); }
   void TakeTransform(const Transform& t) { calls.push_back("transform " + t.gameObject().Name()); }
   void TakeRef(const Ref<GameObject>& o) { calls.push_back("ref " + (o ? o->Name() : std::string("none"))); }
@@ -161,6 +165,19 @@ TEST_F(SceneWiring, EveryArgumentShapeReachesItsHandler) {
                                                   "int 7", "float 0.500000", "bool true", "vector 3.000000,4.000000",
                                                   "nudged 4.000000", "object Other", "object* Other", "transform Other",
                                                   "ref Other"}));
+}
+
+TEST_F(SceneWiring, ACopysStaticReferencesPointIntoTheCopy) {
+  e.LoadSceneText(R"({"objects": [{"name": "E", "components": [{"type": "Handlers"},
+      {"type": "Events", "none": [{"target": "E", "component": "Handlers", "method": "TakeObject", "arg": "E/Marker"}]}],
+      "children": [{"name": "Marker"}]}]})");
+  GameObject& original = *GameObject::Find("E");
+  GameObject& copy = Instantiate(original);
+  copy.GetComponent<Events>()->none.Invoke();
+  Handlers& h = *copy.GetComponent<Handlers>();
+  ASSERT_NE(h.lastObject, nullptr);
+  EXPECT_EQ(&h.lastObject->transform().Parent()->gameObject(), &copy);
+  EXPECT_EQ(original.GetComponent<Handlers>()->lastObject, nullptr);
 }
 
 TEST_F(SceneWiring, AnAbsentObjectReachesPointersAsNullAndFailsReferencesWithALoggedError) {

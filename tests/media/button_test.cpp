@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "media_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace engine::test {
 namespace {
@@ -70,6 +71,24 @@ TEST_F(ButtonTest, AHiddenOrNonInteractableButtonIgnoresTaps) {
   engine->scenes().Active().Find("UI")->SetActive(true);
   tap();
   EXPECT_FALSE(Target().ActiveSelf());
+}
+
+TEST_F(ButtonTest, AButtonWiredToItsOwnClickStopsWithOneErrorInsteadOfOverflowingTheStack) {
+  Load(R"({"objects": [
+    {"name": "UI", "components": [{"type": "Canvas", "scaleFactor": 1}], "children": [
+      {"name": "Loop", "components": [
+        {"type": "Image", "size": [400, 300]},
+        {"type": "Button", "onClick": [{"target": "/UI/Loop", "component": "Button", "method": "Click"}]}]}]}
+  ]})");
+  Frame();
+  hwtest::LogCapture log;
+  engine->input().PointerMove(200, 150);
+  engine->input().PointerDown();
+  Frame();
+  engine->input().PointerUp();
+  Frame();
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("event onClick of UI/Loop (Button) re-entered itself"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace
