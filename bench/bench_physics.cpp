@@ -1,9 +1,24 @@
-// Cost of physics through the engine against bare Bullet: the same world of boxes falling onto a
-// floor, 10 s at 100 steps a second (1,000 steps). (a) steps a Bullet world built by hand with the
-// same solver settings; (b) runs engine frames, so it adds the scene sync, the pose write-back and
-// the contact diffing with every hook dispatched to components. Setup is not timed.
+// Physics through the engine against bare Bullet, on one scene: a static floor 200 × 1 × 200 m with
+// its top at y = 0 and N loose boxes of 0.5 m (mass 1, friction 1, no bounce, no damping, sleep
+// thresholds 0.2 m/s and 0.2 rad/s) in about four layers of K × K, K = ceil(sqrt(N / 4)), 1 m apart from
+// y = 1 m, each with a hashed jitter (±0.1 m across, 0–0.3 m up, ±0.4 rad about x), stepped 1,000 times
+// at 0.01 s. Three ways, timed without setup:
+//   Bare/N      a Bullet world set up as the engine sets it up, stepped by hand;
+//   Engine/N    engine frames of 0.01 s over Rigidbody + BoxCollider objects, no component listening;
+//   Listened/N  the same with a registered component counting contact hooks on every box.
+// The three run interleaved, round after round, so that a machine busy with other work slows them
+// alike; each run's thread CPU time is kept, and at the end the ratios to Bare of each round and
+// their median are printed. Contacts (pairs
+// that begin touching) are counted once per N in an untimed run of each.
+#include <algorithm>
+#include <ctime>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -12,148 +27,279 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/component_registry.h"
 
 namespace {
 
 constexpr int kSteps = 1000;
-constexpr float kDt = 0.01f;
+constexpr double kDt = 0.01;
+constexpr float kBox = 0.5f;
+constexpr float kSleep = 0.2f;
+constexpr int kRounds = 3;
 
-// Grid position of box i: about ten layers of columns, slightly offset so that the pile tumbles.
-void BoxPose(int i, int count, float& x, float& y, float& z) {
-  int side = static_cast<int>(std::ceil(std::sqrt(count / 10.0)));
-  int layer = i / (side * side);
-  int cell = i % (side * side);
-  x = 1.5f * static_cast<float>(cell % side - side / 2) + 0.1f * static_cast<float>(layer % 3);
-  z = 1.5f * static_cast<float>(cell / side - side / 2) + 0.07f * static_cast<float>(layer % 2);
-  y = 1.0f + 1.5f * static_cast<float>(layer);
+// A well-mixed hash of (i, salt) in [0, 1).
+float Hash01(std::uint32_t i, std::uint32_t salt) {
+  std::uint64_t z = (static_cast<std::uint64_t>(i) << 32 | salt) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
-float FloorHalfSize(int count) { return 1.5f * static_cast<float>(std::ceil(std::sqrt(count / 10.0))) + 5; }
+struct Pose {
+  float x, y, z, angleX;
+};
 
-void BM_BareBullet(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::int64_t contacts = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+Pose BoxPose(int i, int n) {
+  const int k = static_cast<int>(std::ceil(std::sqrt(n / 4.0)));
+  const int layer = i / (k * k), cell = i % (k * k);
+  const float half = 0.5f * static_cast<float>(k - 1);
+  const auto u = static_cast<std::uint32_t>(i);
+  return {static_cast<float>(cell % k) - half + (Hash01(u, 1) - 0.5f) * 0.2f,
+          1.0f + static_cast<float>(layer) + Hash01(u, 2) * 0.3f,
+          static_cast<float>(cell / k) - half + (Hash01(u, 3) - 0.5f) * 0.2f, (Hash01(u, 4) - 0.5f) * 0.8f};
+}
+
+// ---- bare Bullet, as the engine sets it up ----
+
+struct BareWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape floorShape{btVector3(100, 0.5f, 100)};
+  btCollisionObject floor;
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  explicit BareWorld(int n) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.getSolverInfo().m_numIterations = 10;
     world.setForceUpdateAllAabbs(false);
-    float h = FloorHalfSize(n);
-    btBoxShape floorShape(btVector3(h, 0.5f, h));
-    btCollisionObject floor;
     floor.setCollisionShape(&floorShape);
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
     floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     floor.forceActivationState(ISLAND_SLEEPING);
+    floor.setFriction(1);
     world.addCollisionObject(&floor, 1, -1);
-    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-    btVector3 inertia;
-    boxShape.calculateLocalInertia(1, inertia);
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
     for (int i = 0; i < n; ++i) {
-      float x, y, z;
-      BoxPose(i, n, x, y, z);
-      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
-      info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(x, y, z));
-      info.m_friction = 0.6f;
+      const Pose p = BoxPose(i, n);
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(kBox / 2, kBox / 2, kBox / 2)));
+      btVector3 inertia;
+      shapes.back()->calculateLocalInertia(1, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
+      info.m_startWorldTransform = btTransform(btQuaternion(btVector3(1, 0, 0), p.angleX), btVector3(p.x, p.y, p.z));
+      info.m_friction = 1;
+      info.m_restitution = 0;
+      info.m_linearDamping = 0;
+      info.m_angularDamping = 0;
+      info.m_linearSleepingThreshold = kSleep;
+      info.m_angularSleepingThreshold = kSleep;
       bodies.push_back(std::make_unique<btRigidBody>(info));
+      bodies.back()->setUserIndex(i + 1);
       world.addRigidBody(bodies.back().get(), 1, -1);
     }
-    state.ResumeTiming();
-    for (int s = 0; s < kSteps; ++s) {
-      world.stepSimulation(kDt, 0, kDt);
-      // The least any user of the contacts does: look at every manifold once.
-      for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
-        contacts += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
-    }
-    state.PauseTiming();
+  }
+  ~BareWorld() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeCollisionObject(&floor);
-    state.ResumeTiming();
   }
-  benchmark::DoNotOptimize(contacts);
-}
+  void Step() { world.stepSimulation(static_cast<btScalar>(kDt), 0, static_cast<btScalar>(kDt)); }
 
-struct ContactCounter : engine::Component {
+  // Pairs touching (a point within 1 cm) now, as sorted keys.
+  void Touching(std::vector<std::uint64_t>& out) {
+    out.clear();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
+      bool touching = false;
+      for (int j = 0; j < mf->getNumContacts() && !touching; ++j) touching = mf->getContactPoint(j).getDistance() <= 0.01f;
+      if (!touching) continue;
+      auto a = static_cast<std::uint64_t>(mf->getBody0()->getUserIndex() + 1);
+      auto b = static_cast<std::uint64_t>(mf->getBody1()->getUserIndex() + 1);
+      out.push_back(std::min(a, b) << 32 | std::max(a, b));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+};
+
+// ---- through the engine ----
+
+struct Listener : engine::Component {
   long long enters = 0, stays = 0, exits = 0;
-  void OnCollisionEnter(const engine::Collision&) override { ++enters; }
+  void OnCollisionEnter(const engine::Collision& c) override {
+    // Each pair once: a box counts the floor, and of two boxes the one made first.
+    if (!c.rigidbody() || c.gameObject()->GetInstanceID() > gameObject().GetInstanceID()) ++enters;
+  }
   void OnCollisionStay(const engine::Collision&) override { ++stays; }
   void OnCollisionExit(const engine::Collision&) override { ++exits; }
 };
 
-void BM_ThroughEngine(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  long long stays = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      engine::EngineOptions options;
-      options.echoLog = false;
-      auto e = std::make_unique<engine::Engine>(options);
-      float h = FloorHalfSize(n);
-      engine::GameObject& floor = engine::GameObject::Create("Floor");
-      floor.transform().SetPosition({0, -0.5f, 0});
-      floor.AddComponent<engine::BoxCollider>().SetSize({2 * h, 1, 2 * h});
-      std::vector<ContactCounter*> counters;
-      for (int i = 0; i < n; ++i) {
-        float x, y, z;
-        BoxPose(i, n, x, y, z);
-        engine::GameObject& o = engine::GameObject::Create("Box");
-        o.transform().SetPosition({x, y, z});
-        o.AddComponent<engine::BoxCollider>();
-        auto& rb = o.AddComponent<engine::Rigidbody>();
-        rb.SetAngularDrag(0);
-        counters.push_back(&o.AddComponent<ContactCounter>());
-      }
-      state.ResumeTiming();
-      for (int s = 0; s < kSteps; ++s) e->RunFrame(kDt);
-      state.PauseTiming();
-      for (auto* c : counters) stays += c->stays;
-      e.reset();
+struct EngineWorld {
+  std::unique_ptr<engine::Engine> e;
+  std::vector<Listener*> listeners;
+
+  EngineWorld(int n, bool listened) {
+    engine::EngineOptions options;
+    options.echoLog = false;
+    e = std::make_unique<engine::Engine>(options);
+    RegisterPhysicsComponents(e->registry());
+    e->registry().Add<Listener>("BenchListener");
+    engine::GameObject& floor = engine::GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    auto& floorBox = floor.AddComponent<engine::BoxCollider>();
+    floorBox.SetSize({200, 1, 200});
+    floorBox.SetFriction(1);
+    for (int i = 0; i < n; ++i) {
+      const Pose p = BoxPose(i, n);
+      engine::GameObject& o = engine::GameObject::Create("Box");
+      o.transform().SetPositionAndRotation({p.x, p.y, p.z},
+                                           engine::Quaternion::AngleAxis(p.angleX * 57.29578f, {1, 0, 0}));
+      auto& box = o.AddComponent<engine::BoxCollider>();
+      box.SetSize({kBox, kBox, kBox});
+      box.SetFriction(1);
+      auto& rb = o.AddComponent<engine::Rigidbody>();
+      rb.SetAngularDrag(0);
+      rb.SetSleepThresholds(kSleep, kSleep);
+      if (listened) listeners.push_back(&o.AddComponent<Listener>());
     }
-    state.ResumeTiming();
   }
-  benchmark::DoNotOptimize(stays);
+  void Frame() { e->RunFrame(kDt); }
+};
+
+// CPU time of this thread: what the work cost, whatever else the machine runs at the same time
+// (other processes still share the caches and the memory bus, hence the interleaving).
+double Now() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
-// The engine's own frame cost for the same number of objects and components, without physics: what
-// (b) pays for running frames at all, whatever the physics does.
-struct Idle : engine::Component {};
+std::map<std::string, std::vector<double>>& Times() {
+  static std::map<std::string, std::vector<double>> t;  // seconds per run, by "kind/N"
+  return t;
+}
 
-void BM_EngineFramesOnly(benchmark::State& state) {
+void BM_Bare(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    {
-      engine::EngineOptions options;
-      options.echoLog = false;
-      auto e = std::make_unique<engine::Engine>(options);
-      for (int i = 0; i < n; ++i) {
-        engine::GameObject& o = engine::GameObject::Create("Box");
-        o.AddComponent<Idle>();
-        o.AddComponent<Idle>();
-        o.AddComponent<ContactCounter>();
-      }
-      state.ResumeTiming();
-      for (int s = 0; s < kSteps; ++s) e->RunFrame(kDt);
-      state.PauseTiming();
-      e.reset();
-    }
+    auto w = std::make_unique<BareWorld>(n);
+    state.ResumeTiming();
+    auto t0 = Now();
+    for (int s = 0; s < kSteps; ++s) w->Step();
+    Times()["Bare/" + std::to_string(n)].push_back(Now() - t0);
+    state.PauseTiming();
+    w.reset();
     state.ResumeTiming();
   }
 }
 
-BENCHMARK(BM_EngineFramesOnly)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBullet)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThroughEngine)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+void RunEngine(benchmark::State& state, bool listened) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<EngineWorld>(n, listened);
+    state.ResumeTiming();
+    auto t0 = Now();
+    for (int s = 0; s < kSteps; ++s) w->Frame();
+    Times()[(listened ? "Listened/" : "Engine/") + std::to_string(n)].push_back(Now() - t0);
+    state.PauseTiming();
+    if (engine::PhysicsSystem::Current().StepCount() != kSteps) state.SkipWithError("not one step per frame");
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+void BM_Engine(benchmark::State& state) { RunEngine(state, false); }
+void BM_Listened(benchmark::State& state) { RunEngine(state, true); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Summary(const std::vector<int>& sizes) {
+  std::printf("\n%8s %10s %10s %10s %12s %12s %10s %10s\n", "boxes", "bare s", "engine s", "listened s",
+              "engine/bare", "listened/bare", "bare pairs", "eng pairs");
+  double firstBare = 0, firstEngine = 0, firstListened = 0;
+  for (int n : sizes) {
+    auto& bare = Times()["Bare/" + std::to_string(n)];
+    auto& eng = Times()["Engine/" + std::to_string(n)];
+    auto& lis = Times()["Listened/" + std::to_string(n)];
+    std::vector<double> re, rl;
+    for (size_t i = 0; i < bare.size() && i < eng.size() && i < lis.size(); ++i) {
+      re.push_back(eng[i] / bare[i]);
+      rl.push_back(lis[i] / bare[i]);
+    }
+    // Contacts: pairs that begin touching, from an untimed run of each.
+    long long bareEnters = 0;
+    {
+      BareWorld w(n);
+      std::vector<std::uint64_t> prev, now;
+      for (int s = 0; s < kSteps; ++s) {
+        w.Step();
+        w.Touching(now);
+        size_t j = 0;
+        for (std::uint64_t k : now) {
+          while (j < prev.size() && prev[j] < k) ++j;
+          if (j == prev.size() || prev[j] != k) ++bareEnters;
+        }
+        prev.swap(now);
+      }
+    }
+    long long engineEnters = 0;
+    {
+      EngineWorld w(n, true);
+      for (int s = 0; s < kSteps; ++s) w.Frame();
+      for (auto* l : w.listeners) engineEnters += l->enters;
+    }
+    const double b = Median(bare), e = Median(eng), l = Median(lis);
+    std::printf("%8d %10.3f %10.3f %10.3f %12.3f %12.3f %10lld %10lld\n", n, b, e, l, Median(re), Median(rl),
+                bareEnters, engineEnters);
+    std::printf("%8s ratios by round: engine", "");
+    for (double r : re) std::printf(" %.3f", r);
+    std::printf("; listened");
+    for (double r : rl) std::printf(" %.3f", r);
+    std::printf("\n");
+    if (n == sizes.front()) {
+      firstBare = b;
+      firstEngine = e;
+      firstListened = l;
+    } else {
+      const double scale = static_cast<double>(n) / sizes.front();
+      std::printf("%8s growth from %d boxes (x%.0f boxes): bare x%.2f, engine x%.2f, listened x%.2f\n", "",
+                  sizes.front(), scale, b / firstBare, e / firstEngine, l / firstListened);
+    }
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<int> sizes = {500, 2000, 5000};
+  // HW_BENCH_ROUNDS=1 for a quick look.
+  int rounds = kRounds;
+  if (const char* r = std::getenv("HW_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
+  for (int r = 0; r < rounds; ++r)
+    for (int n : sizes) {
+      benchmark::RegisterBenchmark("Bare", BM_Bare)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("Engine", BM_Engine)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("Listened", BM_Listened)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::vector<int> ran;
+  for (int n : sizes)
+    if (!Times()["Bare/" + std::to_string(n)].empty() && !Times()["Engine/" + std::to_string(n)].empty() &&
+        !Times()["Listened/" + std::to_string(n)].empty())
+      ran.push_back(n);
+  if (!ran.empty()) Summary(ran);
+  return 0;
+}

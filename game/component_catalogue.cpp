@@ -8,6 +8,7 @@
 #include "game/register_components.h"
 #include "ozk_utils/register_components.h"
 #include "ozk_vantrel/register_components.h"
+#include "ozk_vantrel/register_portal_components.h"
 #include "rilv_utils/register_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -19,5 +20,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
   RegisterRilvUtilsComponents(registry);
   RegisterOzkUtilsComponents(registry);
   RegisterOzkVantrelComponents(registry);
+  RegisterOzkVantrelPortalComponents(registry);
   RegisterGameComponents(registry);
 }

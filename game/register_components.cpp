@@ -1,6 +1,7 @@
 #include "game/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/camera_script.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
 #include "game/force_on_start.h"
@@ -22,7 +23,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<HeelUpgrade>("HeelUpgrade");
   registry.Add<Slide>("Slide");
   registry.Add<ForceOnStart>("ForceOnStart");
-  registry.Add<GameObjectByButton>("GameObjectByButton");
+  registry.Add<CameraScript>("CameraScript");
   registry.Add<Splitter>("Splitter");
   registry.Add<Trampoline>("Trampoline");
+  registry.Add<GameObjectByButton>("GameObjectByButton");
 }

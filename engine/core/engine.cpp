@@ -299,7 +299,11 @@ void Engine::RunFrame(double realDt) {
   // Fixed steps from the accumulator of game time.
   clock_.accumulator += clock_.deltaTime;
   int steps = 0;
-  while (clock_.fixedDeltaTime > 0 && clock_.timeScale > 0 && clock_.accumulator >= clock_.fixedDeltaTime * (1 - 1e-9)) {
+  // A frame as long as the step takes one step, also when one of the two was rounded through a
+  // float (0.01f is 2e-10 s short of 0.01): what lies within the tolerance counts as a whole step,
+  // and a leftover within it is dropped, so rounding never adds up over a long run.
+  const double tolerance = clock_.fixedDeltaTime * 1e-5;
+  while (clock_.fixedDeltaTime > 0 && clock_.timeScale > 0 && clock_.accumulator >= clock_.fixedDeltaTime - tolerance) {
     if (steps == clock_.maxStepsPerFrame) {
       clock_.accumulator = 0;  // drop what a slow frame cannot catch up on
       break;
@@ -312,7 +316,7 @@ void Engine::RunFrame(double realDt) {
     schedule_.Run(FramePhase::PostStep, dt);
     clock_.inFixedStep = false;
     clock_.accumulator -= dt;
-    if (clock_.accumulator < 0) clock_.accumulator = 0;
+    if (clock_.accumulator < tolerance) clock_.accumulator = 0;
     ++steps;
     RunStarts();
   }

@@ -118,6 +118,8 @@ class Engine {
 
   // --- object lifecycle, used by GameObject, Scene and the loader ---
   std::int64_t NextInstanceId() { return nextId_++; }
+  // Grows with every object or component made: unchanged means nothing was added since.
+  std::int64_t InstanceIdsIssued() const { return nextId_; }
   // Runs Awake and OnEnable for the object's components (and its active children), in order.
   void Awaken(GameObject& root);
   void AwakenComponent(Component& c);

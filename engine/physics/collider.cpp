@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_system.h"
@@ -37,6 +39,37 @@ Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->Parent())
     if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
   return nullptr;
+}
+
+void Collider::SetFriction(float friction) {
+  if (friction == friction_) return;
+  friction_ = friction;
+  ShapeChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+  bounciness = std::clamp(bounciness, 0.0f, 1.0f);
+  if (bounciness == bounciness_) return;
+  bounciness_ = bounciness;
+  ShapeChanged();
+}
+
+void Collider::SetFrictionCombine(MaterialCombine rule) {
+  if (rule == frictionCombine_) return;
+  frictionCombine_ = rule;
+  ShapeChanged();
+}
+
+void Collider::SetBounceCombine(MaterialCombine rule) {
+  if (rule == bounceCombine_) return;
+  bounceCombine_ = rule;
+  ShapeChanged();
+}
+
+float Collider::EffectiveFriction() const {
+  if (friction_ >= 0) return friction_;
+  // The values colliders had before they had a material: Bullet's bodies and static objects.
+  return state_->body ? 0.6f : 0.5f;
 }
 
 void Collider::ShapeChanged() {

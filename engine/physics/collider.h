@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
+#include "engine/physics/physics_material.h"
 
 class btCollisionShape;
 
@@ -30,6 +31,20 @@ class Collider : public Component {
   // The body this collider belongs to (the nearest Rigidbody up the hierarchy), or nullptr.
   Rigidbody* attachedRigidbody() const;
 
+  // Surface material: friction (0 = ice; a negative value, the default, means 0.6 on a body and 0.5
+  // without one), bounciness (0 = no bounce, 1 = keeps all its speed) and how each combines with the
+  // other collider's (physics_material.h).
+  float Friction() const { return friction_; }
+  void SetFriction(float friction);
+  float Bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
+  MaterialCombine FrictionCombine() const { return frictionCombine_; }
+  void SetFrictionCombine(MaterialCombine rule);
+  MaterialCombine BounceCombine() const { return bounceCombine_; }
+  void SetBounceCombine(MaterialCombine rule);
+  // The friction this collider takes part with.
+  float EffectiveFriction() const;
+
   // Called by the engine: registration with the physics system.
   void OnEnable() override;
   void OnDisable() override;
@@ -46,6 +61,10 @@ class Collider : public Component {
 
   bool isTrigger_ = false;
   Vector3 center_{};
+  float friction_ = -1;
+  float bounciness_ = 0;
+  MaterialCombine frictionCombine_ = MaterialCombine::Multiply;
+  MaterialCombine bounceCombine_ = MaterialCombine::Multiply;
 
  private:
   std::unique_ptr<ColliderState> state_;
@@ -55,6 +74,10 @@ class Collider : public Component {
   static void DescribeBase(T& t) {
     t.Field("isTrigger", &Collider::isTrigger_);
     t.Field("center", &Collider::center_);
+    t.Field("friction", &Collider::friction_);
+    t.Field("bounciness", &Collider::bounciness_);
+    t.Field("frictionCombine", &Collider::frictionCombine_);
+    t.Field("bounceCombine", &Collider::bounceCombine_);
   }
 };
 

@@ -1,6 +1,7 @@
 // Collision: the record of one contact between two colliders, as a component on one side sees it.
 // Handed to OnCollisionEnter/Stay/Exit after the physics step; the "other" fields name the other
-// party. Copyable, so scene-wired events can pass it on unchanged.
+// party. Copyable, so scene-wired events can pass it on unchanged, and safe to keep: everything it
+// names (objects, colliders, bodies) is held by weak reference and reads as absent once destroyed.
 #pragma once
 
 #include <vector>
@@ -19,9 +20,9 @@ struct ContactPoint {
   Vector3 point;           // world position, midway between the two surfaces
   Vector3 normal;          // unit, out of the other surface towards this side
   float separation = 0;    // negative while the surfaces overlap
-  // Valid while the hook runs.
-  Collider* thisCollider = nullptr;
-  Collider* otherCollider = nullptr;
+  // The two colliders (also on Collision): absent once destroyed, so a kept point stays safe.
+  Ref<Collider> thisCollider;
+  Ref<Collider> otherCollider;
 };
 
 class Collision {

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_listeners.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -32,6 +33,25 @@ const PhysicsHandle* HandleOf(Collider& c) {
 
 }  // namespace
 
+int ContactTracker::HeardOf(const btCollisionObject& o) const {
+  const int epoch = static_cast<int>(listenEpoch_ & 0x7fffffff);
+  if (o.getUserIndex3() == epoch) return o.getUserIndex2();
+  auto* h = static_cast<const PhysicsHandle*>(o.getUserPointer());
+  int bits = 0;
+  if (!h || !h->collider) {
+    bits = kManyPieces;
+  } else {
+    if (h->kind == PhysicsHandle::Kind::Trigger) bits |= kIsTrigger;
+    if (MayBeHeard(*h->collider, false, listenEpoch_)) bits |= kHeardContact;
+    if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
+  }
+  // The cache is ours to write: Bullet never reads the user indices.
+  auto& writable = const_cast<btCollisionObject&>(o);
+  writable.setUserIndex2(bits);
+  writable.setUserIndex3(epoch);
+  return bits;
+}
+
 void ContactTracker::Scan(PhysicsWorld& world) {
   btCollisionDispatcher& d = world.dispatcher();
   const int n = d.getNumManifolds();
@@ -39,10 +59,37 @@ void ContactTracker::Scan(PhysicsWorld& world) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int np = m->getNumContacts();
     if (np == 0) continue;
+    const int bits0 = HeardOf(*m->getBody0()), bits1 = HeardOf(*m->getBody1());
+    if (!((bits0 | bits1) & kManyPieces)) {
+      // One collider a side (most manifolds): the pair is known before any point is read, and a pair
+      // nobody hears costs nothing more.
+      const bool trigger = ((bits0 | bits1) & kIsTrigger) != 0;
+      const int wanted = trigger ? kHeardTrigger : kHeardContact;
+      const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
+      if (!heard0 && !heard1) continue;
+    }
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     if (!h0 || !h1) continue;
     const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    if (h0->collider && h1->collider) {
+      const bool trigger = ((bits0 | bits1) & kIsTrigger) != 0;
+      const int wanted = trigger ? kHeardTrigger : kHeardContact;
+      const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
+      Collider* c0 = h0->collider;
+      Collider* c1 = h1->collider;
+      if (c0 == c1 || (c0->State().body && c0->State().body == c1->State().body)) continue;
+      bool touching = false;
+      for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
+      if (!touching) continue;
+      const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep,
+                          swap ? heard1 : heard0, swap ? heard0 : heard1, pending_.size()});
+      continue;
+    }
+    // A compound on one side or both: each point names its pieces.
     Collider* lastA = nullptr;
     Collider* lastB = nullptr;
     const size_t manifoldStart = pending_.size();
@@ -65,39 +112,63 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       for (size_t k = manifoldStart; k < pending_.size(); ++k)
         if (pending_[k].a == a && pending_[k].b == b) listed = true;
       if (listed) continue;
-      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep, pending_.size()});
+      const bool trigger = a->IsTrigger() || b->IsTrigger();
+      const bool heardA = Heard(*a, trigger), heardB = Heard(*b, trigger);
+      if (!heardA && !heardB) continue;
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep, heardA, heardB,
+                          pending_.size()});
     }
   }
 }
 
-// Brings a record up to date with this step's manifolds (pending_[first, last)).
-void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
+// A side's record names the other party and itself from the moment the side first hears the pair.
+void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
+  Collision& c = sideA ? r.forA : r.forB;
+  c.collider_ = sideA ? r.b : r.a;
+  c.thisCollider_ = sideA ? r.a : r.b;
+  Rigidbody* other = sideA ? r.bodyB : r.bodyA;
+  c.rigidbody_.Reset(other);
+  c.gameObject_.Reset(other ? &other->gameObject() : sideA ? &p.b->gameObject() : &p.a->gameObject());
+  (sideA ? r.namedA : r.namedB) = true;
+}
+
+// Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)).
+void ContactTracker::Fill(Record& r, size_t first, size_t last) {
   const Pending& p = pending_[first];
   Rigidbody* ba = p.a->State().body;
   Rigidbody* bb = p.b->State().body;
-  if (fresh) {
-    r.idA = p.idA;
-    r.idB = p.idB;
-    r.trigger = p.a->IsTrigger() || p.b->IsTrigger();
-    r.a.Reset(p.a);
-    r.b.Reset(p.b);
-    r.forA.collider_ = r.b;
-    r.forA.thisCollider_ = r.a;
-    r.forB.collider_ = r.a;
-    r.forB.thisCollider_ = r.b;
-  }
-  r.world = p.world;
-  if (fresh || ba != r.bodyA || bb != r.bodyB) {
+  if (ba != r.bodyA || bb != r.bodyB) {
     r.bodyA = ba;
     r.bodyB = bb;
-    r.forA.rigidbody_.Reset(bb);
-    r.forB.rigidbody_.Reset(ba);
-    r.forA.gameObject_.Reset(bb ? &bb->gameObject() : &p.b->gameObject());
-    r.forB.gameObject_.Reset(ba ? &ba->gameObject() : &p.a->gameObject());
+    r.namedA = r.namedB = false;
+  }
+  r.world = p.world;
+  if (r.trigger) {
+    if (r.heardA && !r.namedA) Name(r, true, p);
+    if (r.heardB && !r.namedB) Name(r, false, p);
+    return;  // an overlap carries no points
   }
   btVector3 impulse(0, 0, 0);
-  r.forA.contacts_.clear();
-  r.forB.contacts_.clear();
+  // Points are rewritten in place: a slot keeps its references to the pair's colliders from step to
+  // step, so a pair that stays touches no reference counts.
+  size_t n = 0;
+  auto put = [&n](Collision& side, const Ref<Collider>& self, const Ref<Collider>& other, Vector3 point,
+                  Vector3 normal, float separation) {
+    if (n < side.contacts_.size()) {
+      ContactPoint& cp = side.contacts_[n];
+      cp.point = point;
+      cp.normal = normal;
+      cp.separation = separation;
+    } else {
+      ContactPoint cp;
+      cp.point = point;
+      cp.normal = normal;
+      cp.separation = separation;
+      cp.thisCollider = self;
+      cp.otherCollider = other;
+      side.contacts_.push_back(std::move(cp));
+    }
+  };
   for (size_t j = first; j < last; ++j) {
     const Pending& q = pending_[j];
     const btPersistentManifold* m = q.manifold;
@@ -111,26 +182,29 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool fresh) {
       if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
       // Bullet's normal points towards body 0, out of body 1's surface.
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-      ContactPoint cp;
-      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      cp.normal = FromBt(nA);
-      cp.separation = pt.getDistance();
-      cp.thisCollider = q.a;
-      cp.otherCollider = q.b;
-      r.forA.contacts_.push_back(cp);
-      cp.normal = -cp.normal;
-      std::swap(cp.thisCollider, cp.otherCollider);
-      r.forB.contacts_.push_back(cp);
+      const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      const Vector3 normal = FromBt(nA);
+      if (r.heardA) put(r.forA, r.a, r.b, point, normal, pt.getDistance());
+      if (r.heardB) put(r.forB, r.b, r.a, point, -normal, pt.getDistance());
+      ++n;
       impulse += nA * pt.getAppliedImpulse();
     }
   }
-  Vector3 impulseOnA = FromBt(impulse);
-  r.forA.impulse_ = impulseOnA;
-  r.forB.impulse_ = -impulseOnA;
-  Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
-  Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
-  r.forA.relativeVelocity_ = velB - velA;
-  r.forB.relativeVelocity_ = velA - velB;
+  const Vector3 impulseOnA = FromBt(impulse);
+  const Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
+  const Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
+  if (r.heardA) {
+    if (!r.namedA) Name(r, true, p);
+    r.forA.contacts_.resize(n);
+    r.forA.impulse_ = impulseOnA;
+    r.forA.relativeVelocity_ = velB - velA;
+  }
+  if (r.heardB) {
+    if (!r.namedB) Name(r, false, p);
+    r.forB.contacts_.resize(n);
+    r.forB.impulse_ = -impulseOnA;
+    r.forB.relativeVelocity_ = velA - velB;
+  }
 }
 
 void ContactTracker::Dispatch() {
@@ -157,25 +231,36 @@ void ContactTracker::Dispatch() {
     if (both && previous_[pi]->trigger != (pending_[ci].a->IsTrigger() || pending_[ci].b->IsTrigger())) {
       // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
       // or the other way round.
-      events_.push_back({Kind::Exit, true, pi});
+      const Record& old = *previous_[pi];
+      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
       ++pi;
       continue;
     }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
+      Record& r = *next_.back();
+      const Pending& p = pending_[ci];
+      // A side that was not listening until now hears a begin; one that stopped hears nothing.
+      const Kind kindA = p.heardA ? (r.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
+      const Kind kindB = p.heardB ? (r.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
+      const bool newSide = (p.heardA && !r.heardA) || (p.heardB && !r.heardB);
+      r.heardA = p.heardA;
+      r.heardB = p.heardB;
       // A sleeping pair's manifold has not changed since the record was filled.
-      bool unchanged = true;
+      bool unchanged = !newSide;
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
-      if (!unchanged) Fill(*next_.back(), ci, cj, false);
-      events_.push_back({Kind::Stay, false, next_.size() - 1});
+      if (!unchanged) Fill(r, ci, cj);
+      events_.push_back({kindA, kindB, false, next_.size() - 1});
       ++pi;
       ci = cj;
     } else if (takePrev) {
-      if (KeepAcrossReadd(*previous_[pi])) {
+      Record& old = *previous_[pi];
+      if (KeepAcrossReadd(old)) {
         next_.push_back(std::move(previous_[pi]));
-        events_.push_back({Kind::Stay, false, next_.size() - 1});
+        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, false,
+                           next_.size() - 1});
       } else {
-        events_.push_back({Kind::Exit, true, pi});
+        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
       }
       ++pi;
     } else {
@@ -186,15 +271,26 @@ void ContactTracker::Dispatch() {
       } else {
         r = std::make_unique<Record>();
       }
-      Fill(*r, ci, cj, true);
+      const Pending& p = pending_[ci];
+      r->idA = p.idA;
+      r->idB = p.idB;
+      r->trigger = p.a->IsTrigger() || p.b->IsTrigger();
+      r->a.Reset(p.a);
+      r->b.Reset(p.b);
+      r->bodyA = p.a->State().body;
+      r->bodyB = p.b->State().body;
+      r->heardA = p.heardA;
+      r->heardB = p.heardB;
+      Fill(*r, ci, cj);
       next_.push_back(std::move(r));
-      events_.push_back({Kind::Enter, false, next_.size() - 1});
+      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
+                         next_.size() - 1});
       ci = cj;
     }
   }
   pending_.clear();
   // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
-  for (const Event& e : events_) Deliver(e.kind, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
+  for (const Event& e : events_) Deliver(e, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
   // Ended records go back to the pool, emptied of their references.
   for (auto& r : previous_) {
     if (!r) continue;
@@ -225,16 +321,16 @@ void ContactTracker::Forget(PhysicsWorld* world) {
                   previous_.end());
 }
 
-void ContactTracker::Deliver(Kind kind, Record& r) {
-  if (kind == Kind::Exit) {
+void ContactTracker::Deliver(const Event& e, Record& r) {
+  if (e.kindA == Kind::Exit || e.kindB == Kind::Exit) {
     for (Collision* c : {&r.forA, &r.forB}) {
       c->contacts_.clear();
       c->impulse_ = Vector3{};
       c->relativeVelocity_ = Vector3{};
     }
   }
-  Side(kind, r, true);
-  Side(kind, r, false);
+  if (e.kindA != Kind::None) Side(e.kindA, r, true);
+  if (e.kindB != Kind::None) Side(e.kindB, r, false);
 }
 
 void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
@@ -242,21 +338,20 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   Collider* other = sideA ? r.b.Get() : r.a.Get();
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
+  if (!(sideA ? r.namedA : r.namedB)) return;
   Engine& engine = Engine::Current();
 
-  // The hooks go to the collider's object and to its body's object; the list is taken before any
+  // The hooks go to the collider's object and to its body's object; the list is copied before any
   // hook runs, so that a hook adding components does not disturb it.
-  // The collider and the body themselves have no use for the hooks and are left out.
-  targets_.clear();
-  GameObject& own = self->gameObject();
-  Rigidbody* body = self->State().registered ? self->State().body : nullptr;
-  const Component* skipA = self;
-  const Component* skipB = body;
-  for (auto& c : own.Components())
-    if (c.get() != skipA && c.get() != skipB) targets_.push_back(c.get());
-  if (body && &body->gameObject() != &own)
-    for (auto& c : body->gameObject().Components())
-      if (c.get() != skipB) targets_.push_back(c.get());
+  const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
+  const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
+  if (list.empty()) {
+    // The scan counted a listener that has been destroyed since: this side no longer hears the
+    // pair, and one that comes later hears a begin.
+    (sideA ? r.heardA : r.heardB) = false;
+    return;
+  }
+  targets_.assign(list.begin(), list.end());
 
   if (r.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
@@ -267,6 +362,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
         case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
         case Kind::Stay: engine.Guard(*c, hook, [c, other] { c->OnTriggerStay(*other); }); break;
         case Kind::Exit: engine.Guard(*c, hook, [c, other] { c->OnTriggerExit(*other); }); break;
+        case Kind::None: break;
       }
     }
     return;
@@ -280,6 +376,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
       case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;
       case Kind::Stay: engine.Guard(*c, hook, [c, pc] { c->OnCollisionStay(*pc); }); break;
       case Kind::Exit: engine.Guard(*c, hook, [c, pc] { c->OnCollisionExit(*pc); }); break;
+      case Kind::None: break;
     }
   }
 }

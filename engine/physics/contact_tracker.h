@@ -1,7 +1,9 @@
 // ContactTracker: contacts and trigger overlaps found by walking Bullet's manifolds once per step.
 // A pair is keyed by the two colliders' instance ids (not pointers, so order and reuse cannot break
 // determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
-// the scan, in key order, never from inside Bullet. Internal to engine/physics.
+// the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
+// only a side that hears is filled (contact_listeners.h): a side that starts listening while its
+// pair touches gets an enter, one that stops gets nothing more. Internal to engine/physics.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/contact_listeners.h"
 #include "engine/physics/physics_state.h"
 
 namespace engine {
@@ -22,6 +25,9 @@ class ContactTracker {
   // A point counts as touching up to this gap; Bullet keeps points further apart than that.
   static constexpr float kSlop = 0.01f;
 
+  // Grows whenever the set of listeners may have grown (physics_system: objects made, bodies
+  // registered or moved between colliders); the scan trusts cached answers until it changes.
+  void SetListenEpoch(std::int64_t epoch) { listenEpoch_ = epoch; }
   // Adds the touching pairs of one world after its step.
   void Scan(PhysicsWorld& world);
   // Compares with the previous step and calls the hooks; keeps this step's pairs.
@@ -43,6 +49,7 @@ class ContactTracker {
     const btPersistentManifold* manifold;
     bool swapped;  // a is the manifold's body 1
     bool asleep;   // Bullet left the manifold as it was: both objects sleep
+    bool heardA, heardB;
     size_t order;  // place in the scan: the dispatcher's manifold order, which does not depend on addresses
   };
   struct Record {
@@ -55,16 +62,23 @@ class ContactTracker {
     Collision forA, forB;
     Rigidbody* bodyA = nullptr;
     Rigidbody* bodyB = nullptr;
+    bool heardA = false, heardB = false;  // filled and delivered for this side
+    bool namedA = false, namedB = false;  // this side's record names the parties
   };
-  enum class Kind { Enter, Stay, Exit };
+  enum class Kind { None, Enter, Stay, Exit };
   struct Event {
-    Kind kind;
+    Kind kindA, kindB;
     bool fromPrevious;
     size_t index;
   };
 
-  void Fill(Record& r, size_t first, size_t last, bool fresh);
-  void Deliver(Kind kind, Record& r);
+  // Whether anyone hears the collider's pairs of this kind.
+  bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
+  // HeardBits of a Bullet object, from its cache or found again.
+  int HeardOf(const btCollisionObject& o) const;
+  void Fill(Record& r, size_t first, size_t last);
+  void Name(Record& r, bool sideA, const Pending& p);
+  void Deliver(const Event& e, Record& r);
   void Side(Kind kind, Record& r, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
 
@@ -76,6 +90,7 @@ class ContactTracker {
   std::vector<Event> events_;
   std::vector<Component*> targets_;
   std::int64_t epoch_ = 0;
+  std::int64_t listenEpoch_ = 0;
 };
 
 }  // namespace engine

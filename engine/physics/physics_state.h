@@ -11,6 +11,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/physics/contact_listeners.h"
 
 namespace engine {
 
@@ -35,6 +36,29 @@ struct PhysicsHandle {
   std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
   bool isStatic = false;            // no body at all
   std::int64_t readdEpoch = -10;    // contact epoch at the last removal and re-add
+};
+
+// Who hears a Bullet object's one collider is cached on the object itself, which Bullet's step has
+// just touched: user index 2 holds these bits, user index 3 the listener epoch they were found at
+// (-1, Bullet's initial value, or any other epoch: to be found again).
+enum HeardBits : int {
+  kHeardContact = 1,
+  kHeardTrigger = 2,
+  kIsTrigger = 4,     // the object is a trigger
+  kManyPieces = 8,    // a compound: each point names its pieces, the cache does not apply
+};
+inline void ForgetHeard(btCollisionObject& o) { o.setUserIndex3(-1); }
+
+struct BodyState;
+
+// Bullet reports each body it moved through its motion state, once per step and in its own body
+// order: the write-back takes exactly those, instead of looking at every body. Its pose stays the
+// body's own (getWorldTransform hands back what the body holds), so setting the body's transform
+// directly is never overwritten.
+struct MotionRelay final : btMotionState {
+  BodyState* state = nullptr;
+  void getWorldTransform(btTransform& out) const override;
+  void setWorldTransform(const btTransform&) override;
 };
 
 struct BodyState {
@@ -62,7 +86,15 @@ struct BodyState {
   Vector3 prevPos{}, curPos{};
   Quaternion prevRot{}, curRot{};
   bool havePoses = false;
+  std::int64_t writtenStep = -1;     // the step whose pose curPos holds
+  MotionRelay relay;
+  std::vector<Rigidbody*>* moved = nullptr;  // where the relay lists it, while registered
 };
+
+inline void MotionRelay::getWorldTransform(btTransform& out) const { out = state->body->getWorldTransform(); }
+inline void MotionRelay::setWorldTransform(const btTransform&) {
+  if (state->moved) state->moved->push_back(state->owner);
+}
 
 struct ColliderState {
   Collider* owner = nullptr;
@@ -81,8 +113,11 @@ struct ColliderState {
   Vector3 builtScale{1, 1, 1};
   btTransform localToBody = btTransform::getIdentity();  // in the body's centre-of-mass frame
   btTransform lastWorld = btTransform::getIdentity();
+  std::uint64_t chainStamp = 0;      // of the transforms from it to its root at the last pose (ChainStamp)
   int layer = -1;
   bool registered = false;
+  bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
+  ContactListeners listeners;        // who hears its contacts (contact_listeners.h)
 };
 
 struct JointState {
@@ -95,5 +130,8 @@ struct JointState {
   bool dirty = true;                 // rebuild at the next step
   bool limitsDirty = true;
 };
+
+// Sets a Bullet object's friction and bounciness from its colliders (physics_material.cpp).
+void ApplyMaterials(btCollisionObject& object, const Collider* const* colliders, size_t count);
 
 }  // namespace engine

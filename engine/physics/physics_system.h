@@ -78,6 +78,8 @@ class PhysicsSystem : public EngineSubsystem {
   // Dynamic <-> kinematic, at once (contacts carry on).
   void ApplyKinematic(Rigidbody& body);
   void ApplyMassProperties(Rigidbody& body);
+  // Interpolation switched on or off.
+  void InterpolationChanged(Rigidbody& body);
 
  private:
   struct Impl;

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
   info.m_angularDamping = 0;
   info.m_friction = 0.6f;
   state_->body = std::make_unique<btRigidBody>(info);
+  state_->relay.state = state_.get();
+  state_->body->setMotionState(&state_->relay);
   state_->body->setUserPointer(&state_->handle);
   state_->handle.kind = PhysicsHandle::Kind::Body;
   state_->handle.body = this;
@@ -29,6 +32,7 @@ void Rigidbody::Awake() {
   // Scene-file values reach Bullet here; later changes go through the setters.
   mass_ = std::max(mass_, 1e-7f);
   state_->autoCom = !centerOfMassSet_;
+  SetSleepThresholds(sleepVelocity_, sleepAngularVelocity_);
   if (!isKinematic_) {
     state_->body->setLinearVelocity(ToBt(initialVelocity_));
     state_->body->setAngularVelocity(ToBt(initialAngularVelocity_));
@@ -96,6 +100,7 @@ void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
   if (mode == interpolation_) return;
   interpolation_ = mode;
   state_->havePoses = false;
+  if (state_->system) state_->system->InterpolationChanged(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
@@ -127,6 +132,43 @@ Vector3 Rigidbody::Position() const {
 Quaternion Rigidbody::Rotation() const {
   if (!state_->world) return transform().Rotation();
   return FromBt(state_->body->getWorldTransform().getRotation());
+}
+
+void Rigidbody::Teleport(Vector3 position, Quaternion rotation, bool keepVelocity) {
+  rotation = rotation.Normalized();
+  transform().SetPositionAndRotation(position, rotation);
+  BodyState& st = *state_;
+  btRigidBody& b = *st.body;
+  // Both of Bullet's poses: a kinematic body's velocity is derived from the one to the other.
+  const btTransform pose = ToBt(position, rotation) * st.comOffset;
+  b.setWorldTransform(pose);
+  b.setInterpolationWorldTransform(pose);
+  if (isKinematic_ || !keepVelocity) {
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  b.setInterpolationLinearVelocity(b.getLinearVelocity());
+  b.setInterpolationAngularVelocity(b.getAngularVelocity());
+  if (!isKinematic_) b.activate(true);
+  // No interpolation between the old place and the new one: the next step starts the poses afresh.
+  st.havePoses = false;
+  if (st.world) st.world->world().updateSingleAabb(&b);
+  // Kinematic bodies on objects below this one were carried along: they jumped as well.
+  for (Transform* child : transform().Children()) CarryKinematic(*child);
+}
+
+void Rigidbody::CarryKinematic(Transform& t) {
+  for (auto& comp : t.gameObject().Components()) {
+    auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+    if (!rb || !rb->isKinematic_) continue;
+    btRigidBody& b = *rb->state_->body;
+    const btTransform pose = ToBt(t.Position(), t.Rotation()) * rb->state_->comOffset;
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  for (Transform* child : t.Children()) CarryKinematic(*child);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -176,6 +218,12 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
   if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b.applyForce(f, rel);
   else b.applyImpulse(f, rel);
   if (force != Vector3{}) b.activate(true);
+}
+
+void Rigidbody::SetSleepThresholds(float velocity, float angularVelocity) {
+  sleepVelocity_ = std::max(velocity, 0.0f);
+  sleepAngularVelocity_ = std::max(angularVelocity, 0.0f);
+  state_->body->setSleepingThresholds(sleepVelocity_, sleepAngularVelocity_);
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -100,10 +100,23 @@ class Rigidbody final : public Component {
   Vector3 Position() const;
   Quaternion Rotation() const;
 
+  // Puts the body (and its object, with everything under it) at a new world pose at once: the
+  // simulation and the transform agree straight away, an interpolated body is drawn there with no
+  // trail from the old place, and a kinematic body gains no velocity from the jump (Bullet would
+  // otherwise read the distance covered as one step's motion). A dynamic body keeps its world-axis
+  // velocities with keepVelocity, else stops; a kinematic body's velocity always starts from zero.
+  // Contacts at the old place end at the next step. Safe from any hook, also inside the physics step.
+  void Teleport(Vector3 position, Quaternion rotation, bool keepVelocity = true);
+
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
   void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+
+  // Below both speeds for about 2 s, a body falls asleep until something wakes it (m/s, rad/s).
+  float SleepVelocity() const { return sleepVelocity_; }
+  float SleepAngularVelocity() const { return sleepAngularVelocity_; }
+  void SetSleepThresholds(float velocity, float angularVelocity);
 
   bool IsSleeping() const;
   void WakeUp();
@@ -125,11 +138,14 @@ class Rigidbody final : public Component {
     t.Field("constraints", &Rigidbody::constraints_);
     t.Field("velocity", &Rigidbody::initialVelocity_);
     t.Field("angularVelocity", &Rigidbody::initialAngularVelocity_);
+    t.Field("sleepVelocity", &Rigidbody::sleepVelocity_);
+    t.Field("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity_);
     t.Method("WakeUp", &Rigidbody::WakeUp);
   }
 
  private:
   friend class PhysicsSystem;
+  static void CarryKinematic(Transform& t);
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
@@ -139,6 +155,8 @@ class Rigidbody final : public Component {
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   Vector3 initialVelocity_{};
   Vector3 initialAngularVelocity_{};
+  float sleepVelocity_ = 0.8f;         // Bullet's own thresholds
+  float sleepAngularVelocity_ = 1.0f;
   bool centerOfMassSet_ = false;
   Vector3 centerOfMass_{};
   std::unique_ptr<BodyState> state_;

@@ -247,16 +247,11 @@ void Puppet::Teleport(Vector3 position, Quaternion rotation, bool moveTarget) {
     Limb& l = limbs_[i];
     const RigidPose pose = move * old[i];
     const Vector3 v = l.body->Velocity(), w = l.body->AngularVelocity();
-    l.body->transform().SetPositionAndRotation(pose.position, pose.rotation);
+    // A teleport, not a move: a kinematic limb must not read the jump as one step's motion.
+    l.body->Teleport(pose.position, pose.rotation);
     if (!l.body->IsKinematic()) {
       l.body->SetVelocity(move.rotation * v);
       l.body->SetAngularVelocity(move.rotation * w);
-    } else {
-      // A kinematic body's velocity is read from how far it moved since the last step, so a jump
-      // would hit whatever waits at the far end at hundreds of m/s. Switching it into kinematic
-      // afresh starts its motion from here. (A plain teleport call on Rigidbody would be better.)
-      l.body->SetIsKinematic(false);
-      l.body->SetIsKinematic(true);
     }
     l.previous = move * l.previous;
     l.last = move * l.last;

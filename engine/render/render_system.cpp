@@ -13,6 +13,8 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/remote_view.h"
+#include "engine/render/remote_view_pass.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture.h"
@@ -40,9 +42,11 @@ RenderSystem::~RenderSystem() {
   (void)quads_.release();
   (void)overlay_.release();
   (void)textures_.release();
+  (void)remote_.release();
 }
 
 void RenderSystem::ReleaseGpu() {
+  remote_.reset();
   overlay_.reset();
   quads_.reset();
   scene_.reset();
@@ -81,6 +85,7 @@ bool RenderSystem::EnsureResources() {
     quads_ = std::make_unique<WorldQuads>();
     overlay_ = std::make_unique<OverlayPass>();
     textures_ = std::make_unique<TextureCache>();
+    remote_ = std::make_unique<RemoteViewPass>();
   } catch (const std::exception& e) {
     failed_ = true;
     Log::Error(std::string("the renderer cannot start: ") + e.what());
@@ -130,6 +135,7 @@ bool RenderSystem::DrawFrame() {
   bursts.clear();
   worldImages.clear();
   canvases.clear();
+  remoteViews_.clear();
   const Light* light = nullptr;
   for (Component* c : e.LiveComponents()) {
     if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
@@ -144,14 +150,18 @@ bool RenderSystem::DrawFrame() {
     } else if (auto* l = dynamic_cast<Light*>(c)) {
       if (!light) light = l;
     }
+    if (auto* rv = dynamic_cast<RemoteView*>(c)) remoteViews_.push_back(rv);
   }
   try {
     target_->Resize(w, h);
     target_->Bind();
     const View view = View::From(Camera::main(), light, target_->Width(), target_->Height());
+    // Views through portals first: their surfaces show them in the frame drawn next.
+    remote_->DrawViews(view, remoteViews_, *scene_, renderers, *textures_, stats_);
     glClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->Draw(view, renderers, *textures_, stats_);
+    remote_->DrawSurfaces(view, stats_);
     quads_->Draw(view, bursts, worldImages, stats_);
     overlay_->Draw(target_->Width(), target_->Height(), canvases, e.guiCommands(), *textures_, stats_);
     target_->Resolve();

@@ -21,6 +21,8 @@ class Image;
 class MeshRenderer;
 class OverlayPass;
 class ParticleBurst;
+class RemoteView;
+class RemoteViewPass;
 class RenderTarget;
 class ScenePass;
 class TextureCache;
@@ -68,10 +70,12 @@ class RenderSystem : public EngineSubsystem {
   std::unique_ptr<WorldQuads> quads_;
   std::unique_ptr<OverlayPass> overlay_;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<RemoteViewPass> remote_;
   std::vector<MeshRenderer*> renderers_;  // what DrawFrame found to draw this frame
   std::vector<ParticleBurst*> bursts_;
   std::vector<Image*> worldImages_;
   std::vector<Canvas*> canvases_;
+  std::vector<RemoteView*> remoteViews_;
   std::vector<Screenshot> screenshots_;  // waiting, in the order asked for
   std::vector<std::string> written_;
   FrameStats stats_;

@@ -1,5 +1,7 @@
 #include "engine/spline/register_components.h"
 
+#include "engine/camera/register_components.h"
+#include "engine/portal/register_components.h"
 #include "engine/ragdoll/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/slide_mesh_component.h"
@@ -18,6 +20,8 @@ void RegisterSplineComponents(ComponentRegistry& registry) {
 void RegisterExtrasComponents(ComponentRegistry& registry) {
   RegisterSplineComponents(registry);
   RegisterRagdollComponents(registry);
+  RegisterPortalComponents(registry);
+  RegisterCameraComponents(registry);
 }
 
 }  // namespace engine

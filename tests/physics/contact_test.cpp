@@ -192,6 +192,93 @@ TEST_F(PhysicsTest, DisabledOrDestroyedColliderEndsItsContactsAndTakesPartInNoth
   EXPECT_EQ(hooksA.enter, 2);
 }
 
+TEST_F(PhysicsTest, ListenerAddedMidContactHearsABeginWithAFullRecord) {
+  // Nobody listens while the box lands and settles; then each side gains a listener in turn.
+  GameObject& floor = Floor();
+  GameObject& box = Box("Box", {0, 0.6f, 0}, {1, 1, 1}, true);
+  Steps(30);
+  auto& hooks = box.AddComponent<HookRecorder>();
+  Steps(1);
+  EXPECT_EQ(hooks.enter, 1) << "a begin, not a stay of a contact it never heard begin";
+  EXPECT_EQ(hooks.stay, 0);
+  ASSERT_GT(hooks.last.contactCount(), 0);
+  EXPECT_EQ(hooks.last.gameObject(), &floor);
+  EXPECT_NEAR(hooks.last.GetContact(0).normal.y, 1, 1e-3f);
+  EXPECT_EQ(hooks.last.GetContact(0).otherCollider.Get(), floor.GetComponent<engine::Collider>());
+  EXPECT_GT(hooks.last.impulse().y, 0) << "the floor holds it up";
+
+  Steps(5);
+  auto& floorHooks = floor.AddComponent<HookRecorder>();
+  Steps(1);
+  EXPECT_EQ(floorHooks.enter, 1) << "the other side begins when it starts listening";
+  EXPECT_EQ(hooks.enter, 1);
+  EXPECT_EQ(hooks.stay, 6) << "while this side carries on";
+  ASSERT_GT(floorHooks.last.contactCount(), 0);
+  EXPECT_EQ(floorHooks.last.gameObject(), &box);
+  EXPECT_NEAR(floorHooks.last.GetContact(0).normal.y, -1, 1e-3f);
+
+  // The box's listener goes and another comes: that one begins afresh; the floor's carries on.
+  engine::Destroy(&hooks);
+  Steps(2);
+  auto& again = box.AddComponent<HookRecorder>();
+  Steps(1);
+  EXPECT_EQ(again.enter, 1);
+  EXPECT_EQ(floorHooks.enter, 1);
+  EXPECT_EQ(floorHooks.exit, 0);
+  box.GetComponent<Rigidbody>()->SetVelocity({0, 5, 0});
+  Steps(10);
+  EXPECT_EQ(again.exit, 1);
+  EXPECT_EQ(floorHooks.exit, 1);
+}
+
+TEST_F(PhysicsTest, KeptContactReadsAsAbsentOnceWhatItNamesIsDestroyed) {
+  // A cart (a body) with its bumper on a child object; a ball lands on the bumper and keeps the
+  // contact record, points and all, after the hook.
+  Floor();
+  GameObject& cart = GameObject::Create("Cart");
+  cart.transform().SetPosition({0, 0.25f, 0});
+  cart.AddComponent<engine::BoxCollider>().SetSize({3, 0.5f, 1});
+  Rigidbody& cartBody = cart.AddComponent<Rigidbody>();
+  cartBody.SetMass(10);
+  GameObject& bumper = Box("Bumper", {0, 0.75f, 0}, {1, 0.5f, 1}, false);
+  bumper.transform().SetParent(&cart.transform(), true);
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().SetPosition({0, 2, 0});
+  auto& ballCollider = ball.AddComponent<engine::SphereCollider>();
+  ball.AddComponent<Rigidbody>();
+  auto& hooks = ball.AddComponent<HookRecorder>();
+  while (hooks.enter == 0 && engine->clock().frameCount < 200) Steps(1);
+  ASSERT_EQ(hooks.enter, 1);
+  const engine::Collision kept = hooks.last;
+  ASSERT_GT(kept.contactCount(), 0);
+  const engine::ContactPoint point = kept.GetContact(0);
+  EXPECT_EQ(kept.collider(), bumper.GetComponent<engine::Collider>());
+  EXPECT_EQ(point.otherCollider.Get(), bumper.GetComponent<engine::Collider>());
+  EXPECT_EQ(point.thisCollider.Get(), &ballCollider);
+
+  // The bumper goes: its collider reads as absent, the cart and its body are still there.
+  engine::Destroy(&bumper);
+  Steps(1);
+  EXPECT_EQ(kept.collider(), nullptr);
+  EXPECT_EQ(point.otherCollider.Get(), nullptr);
+  EXPECT_EQ(kept.GetContact(0).otherCollider.Get(), nullptr);
+  EXPECT_EQ(kept.rigidbody(), &cartBody);
+  EXPECT_EQ(kept.gameObject(), &cart);
+
+  // The cart goes, then the ball's own collider: nothing the record names is left.
+  engine::Destroy(&cart);
+  Steps(1);
+  EXPECT_EQ(kept.rigidbody(), nullptr);
+  EXPECT_EQ(kept.gameObject(), nullptr);
+  EXPECT_EQ(kept.transform(), nullptr);
+  EXPECT_EQ(kept.thisCollider(), &ballCollider);
+  engine::Destroy(&ballCollider);
+  Steps(1);
+  EXPECT_EQ(kept.thisCollider(), nullptr);
+  EXPECT_EQ(point.thisCollider.Get(), nullptr);
+  EXPECT_GT(point.normal.y, 0.9f) << "the values themselves stay as they were";
+}
+
 TEST_F(PhysicsTest, CompoundChildColliderFollowsItsObjectAndReportsToBothObjects) {
   Floor();
   // A body with a foot below it on a child object; turning the child swings the foot round.
