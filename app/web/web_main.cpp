@@ -8,9 +8,11 @@
 // file the storage is written back, one write at a time.
 //
 // Options come from the page's address, each checked by the same parser as the command line, and
-// only these few are taken: `scene` and `seed` as on the command line; `frame-dt` gives every frame
-// that game length instead of the time that passed (a run that replays like a headless one);
-// `frames=N` holds the picture after N frames (tests compare it with the native game's).
+// only these few are taken: `scene`, `seed` and `autoplay` as on the command line; `frame-dt` gives
+// every frame that game length instead of the time that passed (a run that replays like a headless
+// one); `frames=N` holds the picture after N frames (tests compare it with the native game's);
+// `dpr=D` draws D pixels a CSS pixel instead of the screen's own ratio (a software renderer in a
+// test is slow at a phone's full resolution).
 // The console gets one line a press and one a scene load, which the browser test reads.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -21,11 +23,13 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
+#include "app/lib/solution_player.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
@@ -46,6 +50,8 @@ struct WebGame {
   bool soundOn = false;
   bool failed = false;
   bool fixedDt = false;
+  double pixelRatio = 0;  // 0: the screen's own
+  std::optional<app::SolutionPlayer> autoplay;
   long holdAfterFrames = -1;  // -1: never
   long frames = 0;
   const void* shownScene = nullptr;
@@ -88,6 +94,13 @@ std::vector<std::string> ArgsFromAddress() {
       args.push_back("--" + key);
       args.push_back(value);
     }
+    if (key == "autoplay") args.push_back("--autoplay");
+    if (key == "dpr") {
+      char* rest = nullptr;
+      const double d = std::strtod(value.c_str(), &rest);
+      if (!value.empty() && rest && *rest == 0 && d >= 0.25 && d <= 4) game->pixelRatio = d;
+      else std::fprintf(stderr, "heelwalker: the page's address: dpr=%s is not a ratio from 0.25 to 4\n", value.c_str());
+    }
     if (key == "frames") {
       char* rest = nullptr;
       const long n = std::strtol(value.c_str(), &rest, 10);
@@ -121,8 +134,9 @@ bool StartGame() {
   engine::GLWindowOptions go;
   go.title = "Heelwalker";
   // The canvas fills the page; the page itself keeps it portrait.
-  go.width = EM_ASM_INT({ return Module.canvas.clientWidth * (window.devicePixelRatio || 1); });
-  go.height = EM_ASM_INT({ return Module.canvas.clientHeight * (window.devicePixelRatio || 1); });
+  const double ratio = game->pixelRatio > 0 ? game->pixelRatio : EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+  go.width = static_cast<int>(EM_ASM_INT({ return Module.canvas.clientWidth; }) * ratio);
+  go.height = static_cast<int>(EM_ASM_INT({ return Module.canvas.clientHeight; }) * ratio);
   if (go.width <= 0 || go.height <= 0) {
     go.width = 720;
     go.height = 1280;
@@ -139,6 +153,7 @@ bool StartGame() {
   app::SetUpGame(*game->engine, game->options);
   engine::Engine& eng = *game->engine;
   eng.input().SetScreenSize(game->window->DrawableWidth(), game->window->DrawableHeight());
+  if (game->options.autoplay) game->autoplay = app::SolutionPlayer::ForBuildList(eng);
   eng.LoadFirstScene(game->options.sceneIndex.value_or(0));
   game->lastMs = emscripten_get_now();
   std::printf("heelwalker: started (%dx%d)\n", game->window->DrawableWidth(), game->window->DrawableHeight());
@@ -182,6 +197,7 @@ void Frame() {
     if (dt < 0) dt = 0;
     if (game->fixedDt) dt = game->options.frameDt;
     game->lastMs = now;
+    if (game->autoplay) game->autoplay->BeforeFrame(eng, eng.clock().realtimeSinceStartup + dt);
     eng.RunFrame(dt);
     game->window->Swap();
     const double spent = emscripten_get_now() - now;

@@ -36,7 +36,7 @@ class Collider : public Component {
   // other collider's (physics_material.h).
   float Friction() const { return friction_; }
   void SetFriction(float friction);
-  float Bounciness() const { return bounciness_; }
+  float Bounciness() const { return bounciness_ < 0 ? 0 : bounciness_ > 1 ? 1 : bounciness_; }
   void SetBounciness(float bounciness);
   MaterialCombine FrictionCombine() const { return frictionCombine_; }
   void SetFrictionCombine(MaterialCombine rule);

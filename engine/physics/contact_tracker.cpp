@@ -174,12 +174,16 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
     const btPersistentManifold* m = q.manifold;
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
+    // With one collider a side every point is the pair's; pieces of compounds are told apart.
+    const bool whole = h0->collider && h1->collider;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kSlop) continue;
-      Collider* c0 = ColliderOf(*h0, pt.m_index0);
-      Collider* c1 = ColliderOf(*h1, pt.m_index1);
-      if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
+      if (!whole) {
+        Collider* c0 = ColliderOf(*h0, pt.m_index0);
+        Collider* c1 = ColliderOf(*h1, pt.m_index1);
+        if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
+      }
       // Bullet's normal points towards body 0, out of body 1's surface.
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -277,6 +281,8 @@ void ContactTracker::Dispatch() {
       r->trigger = p.a->IsTrigger() || p.b->IsTrigger();
       r->a.Reset(p.a);
       r->b.Reset(p.b);
+      r->rawA = p.a;
+      r->rawB = p.b;
       r->bodyA = p.a->State().body;
       r->bodyB = p.b->State().body;
       r->heardA = p.heardA;
@@ -289,6 +295,8 @@ void ContactTracker::Dispatch() {
     }
   }
   pending_.clear();
+  trustRaw_ = removals_ == removalsSeen_;
+  removalsSeen_ = removals_;
   // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
   for (const Event& e : events_) Deliver(e, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
   // Ended records go back to the pool, emptied of their references.
@@ -334,8 +342,8 @@ void ContactTracker::Deliver(const Event& e, Record& r) {
 }
 
 void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
-  Collider* self = sideA ? r.a.Get() : r.b.Get();
-  Collider* other = sideA ? r.b.Get() : r.a.Get();
+  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a.Get() : r.b.Get());
+  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b.Get() : r.a.Get());
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
   if (!(sideA ? r.namedA : r.namedB)) return;

@@ -28,6 +28,9 @@ class ContactTracker {
   // Grows whenever the set of listeners may have grown (physics_system: objects made, bodies
   // registered or moved between colliders); the scan trusts cached answers until it changes.
   void SetListenEpoch(std::int64_t epoch) { listenEpoch_ = epoch; }
+  // A collider left the simulation: from the next delivery round on, until the records naming it
+  // have ended, every record's colliders are looked up through their weak references.
+  void ColliderRemoved() { ++removals_; }
   // Adds the touching pairs of one world after its step.
   void Scan(PhysicsWorld& world);
   // Compares with the previous step and calls the hooks; keeps this step's pairs.
@@ -57,6 +60,11 @@ class ContactTracker {
     PhysicsWorld* world = nullptr;
     bool trigger = false;
     Ref<Collider> a, b;
+    // The same colliders, read directly while no collider has left the simulation since the
+    // last round: a collider is freed only after it has left, and its records end in the round
+    // after it did.
+    Collider* rawA = nullptr;
+    Collider* rawB = nullptr;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays).
     Collision forA, forB;
@@ -91,6 +99,8 @@ class ContactTracker {
   std::vector<Component*> targets_;
   std::int64_t epoch_ = 0;
   std::int64_t listenEpoch_ = 0;
+  std::int64_t removals_ = 0, removalsSeen_ = 0;
+  bool trustRaw_ = false;
 };
 
 }  // namespace engine

@@ -210,6 +210,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
 void PhysicsSystem::RemoveCollider(Collider& collider) {
   ColliderState& cs = collider.State();
   if (!cs.registered) return;
+  impl_->tracker.ColliderRemoved();
   impl_->RemoveStandalone(collider);
   Rigidbody* body = cs.body;
   cs.body = nullptr;

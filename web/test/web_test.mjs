@@ -80,25 +80,23 @@ async function waitForLine(pred, ms, what) {
 
 const figures = {};
 try {
-  // 1. A fresh profile: the launch scene resumes level 1.
+  // 1. A fresh profile: the launch scene resumes level 1. The level plays itself from its shipped
+  // solution, on fixed frames of 1/60 s as a headless run does, drawn at one pixel a CSS pixel.
   const t0 = Date.now();
-  await page.goto(base + '/');
+  await page.goto(base + '/?autoplay&frame-dt=0.0166666667&dpr=1');
   const started = await waitForLine((l) => l.startsWith('heelwalker: started'), 60000, 'started');
   figures.firstFrameMs = started ? Date.now() - t0 : null;
   const first = await waitForLine((l) => l === 'heelwalker: scene 1', 30000, 'scene 1');
   check(!!first, 'a fresh page resumes level 1 from the launch scene');
 
-  // 2. A tap reaches the game.
-  const box = await page.locator('#canvas').boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  check(!!(await waitForLine((l) => l === 'heelwalker: press', 10000, 'press')), 'a tap on the screen reaches the game');
-
-  // 3. The level's end zone loads the next one (the level is played by its shipped solution).
-  const next = await waitForLine((l) => l === 'heelwalker: scene 2', 120000, 'scene 2');
+  // 2. The level's end zone loads the next one.
+  const next = await waitForLine((l) => l === 'heelwalker: scene 2', 300000, 'scene 2');
   check(!!next, "level 1's end zone loads level 2");
   const frameLine = await waitForLine((l) => l.startsWith('heelwalker: mean frame'), 30000, 'mean frame');
   figures.meanFrameMs = frameLine ? Number(frameLine.split(' ')[3]) : null;
-  // Reload once the level shown last has been written to the browser's storage.
+
+  // 3. A reload resumes the saved level (the settings live in the browser's storage): reload
+  // once the level shown last has been written there.
   let shown = null;
   const storedEnd = Date.now() + 20000;
   while (Date.now() < storedEnd) {
@@ -106,15 +104,30 @@ try {
     if (lastScene >= 0 && lines.slice(lastScene).includes('heelwalker: settings stored')) { shown = lines[lastScene]; break; }
     await page.waitForTimeout(10);
   }
-
-  // 4. A reload resumes the saved level (the settings live in the browser's storage).
   lines.length = 0;
   await page.reload();
   const resumed = await waitForLine((l) => /^heelwalker: scene [1-9]/.test(l), 60000, 'resumed scene');
   check(!!resumed && resumed === shown, `a reload resumes the saved level (${shown} before, ${resumed} after)`);
+  await page.close();
+
+  // 4. A tap reaches the game (a profile of its own, so that its save touches nothing above).
+  const tapContext = await browser.newContext(phone);
+  const tapPage = await tapContext.newPage();
+  const tapLines = [];
+  tapPage.on('console', (m) => tapLines.push(m.text()));
+  await tapPage.goto(base + '/?scene=1&dpr=1');
+  const tapEnd = Date.now() + 60000;
+  while (!tapLines.includes('heelwalker: scene 1') && Date.now() < tapEnd) await tapPage.waitForTimeout(50);
+  const box = await tapPage.locator('#canvas').boundingBox();
+  await tapPage.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.4);
+  const pressEnd = Date.now() + 10000;
+  while (!tapLines.includes('heelwalker: press') && Date.now() < pressEnd) await tapPage.waitForTimeout(50);
+  check(tapLines.includes('heelwalker: press'), 'a tap on the screen reaches the game');
+  await tapContext.close();
 
   // 5. The picture after N fixed frames is close to the native game's.
-  const shotPage = await context.newPage();
+  const shotContext = await browser.newContext(phone);
+  const shotPage = await shotContext.newPage();
   const shotLines = [];
   shotPage.on('console', (m) => shotLines.push(m.text()));
   await shotPage.goto(`${base}/?scene=1&frame-dt=0.0166666667&frames=${heldFrames}`);
