@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
@@ -208,8 +208,7 @@ std::uint64_t HashPoses(const std::vector<GameObject*>& objects) {
 }
 
 std::uint64_t RunPile() {
-  TestEngine e;
-  RegisterPhysicsComponents(e->registry());
+  PhysicsEngine e;
   std::vector<GameObject*> objects;
   GameObject& floor = GameObject::Create("Floor");
   floor.transform().SetPosition({0, -0.5f, 0});

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
@@ -74,8 +74,7 @@ TEST_F(PhysicsTest, ContactRecordNamesTheOtherPartyWithNormalsTowardsUs) {
 TEST_F(PhysicsTest, NormalRuleHoldsWhicheverWasAddedFirst) {
   // Bullet's body order follows insertion order; re-adding swaps it. The normal must not care.
   for (bool floorFirst : {true, false}) {
-    TestEngine e;
-    RegisterPhysicsComponents(e->registry());
+    PhysicsEngine e;
     GameObject* floor = nullptr;
     auto makeFloor = [&] {
       floor = &GameObject::Create("Floor");

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/configurable_joint.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
@@ -140,8 +140,7 @@ TEST_F(PhysicsTest, ADriveLeavesLockedAxesLocked) {
 // and back (a layer change, a kept object's level being unloaded) must not make a new one.
 TEST(PhysicsJoints, RestPoseSurvivesALayerChangeAndALevelUnload) {
   for (bool load : {false, true}) {
-    TestEngine e;
-    RegisterPhysicsComponents(e->registry());
+    PhysicsEngine e;
     if (load) e.LoadSceneText(R"({"objects": []})");
     GameObject& wheel = GameObject::Create("Wheel");
     wheel.transform().SetPosition({0, 5, 0});
@@ -234,8 +233,7 @@ float WorstGap(const std::vector<GameObject*>& links) {
 
 TEST(PhysicsJoints, RagdollSizedChainStaysTogetherWithoutGainingEnergy) {
   for (JointDrive drive : {JointDrive{0, 0, 0}, JointDrive{300, 10, 200}}) {
-    TestEngine e;
-    RegisterPhysicsComponents(e->registry());
+    PhysicsEngine e;
     auto links = Chain(12, drive);
     float worstGap = 0, worstGain = 0;
     for (int i = 0; i < 400; ++i) {

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
@@ -37,8 +37,7 @@ TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    TestEngine e;
-    RegisterPhysicsComponents(e->registry());
+    PhysicsEngine e;
     e.LoadSceneText(std::string(R"({"objects": [
       {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40])") +
                     k.floor + R"(}]},
@@ -51,8 +50,7 @@ TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
 }
 
 TEST(PhysicsMaterials, BouncinessAndSleepThresholdsFromTheSceneFile) {
-  TestEngine e;
-  RegisterPhysicsComponents(e->registry());
+  PhysicsEngine e;
   e.LoadSceneText(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Dull", "position": [-3, 2, 0], "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]},

@@ -1,7 +1,7 @@
 // A collider without a body, moved by its transform: it reaches triggers and contacts after the
 // move, also against bodies that have fallen asleep.
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/events/scene_event.h"
 #include "engine/scene/component_registry.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {

@@ -1,7 +1,7 @@
 // Triggers: enter, stay and exit with the other collider, against dynamic, kinematic and static
 // colliders, and a trigger that rides on a body.
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {

@@ -1,5 +1,11 @@
 // Shared fixture of the physics tests: a real engine, real Bullet worlds, one physics step a frame,
 // and a component that records the contact and trigger hooks it receives.
+//
+// Contract: a PhysicsEngine is a TestEngine whose registry also knows the physics components; while
+// it lives it is the current engine, and its Bullet world goes with it. PhysicsTest holds one for
+// the whole test; a test that wants a fresh world per case (a table of cases in one test) makes a
+// PhysicsEngine of its own inside the loop, and the helpers below create into whichever engine is
+// current. Steps() always steps the fixture's engine.
 #pragma once
 
 #include <string>
@@ -46,9 +52,16 @@ struct HookRecorder : engine::Component {
   }
 };
 
+// A test engine with the physics components registered.
+class PhysicsEngine : public TestEngine {
+ public:
+  explicit PhysicsEngine(engine::EngineOptions options = Quiet()) : TestEngine(options) {
+    RegisterPhysicsComponents((*this)->registry());
+  }
+};
+
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() { RegisterPhysicsComponents(engine->registry()); }
 
   // One physics step (0.01 s) per call.
   void Steps(int n) { engine.Frames(n, 0.01); }
@@ -63,7 +76,7 @@ class PhysicsTest : public ::testing::Test {
   }
   engine::GameObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false); }
 
-  TestEngine engine;
+  PhysicsEngine engine;
 };
 
 }  // namespace hwtest
