@@ -10,12 +10,9 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/register_components.h"
 #include "engine/portal/portal.h"
 #include "engine/render/image_file.h"
-#include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
-#include "engine/spline/register_components.h"
 #include "engine/window/gl_window.h"
 #include "tests/support/offscreen_window.h"
 #include "tests/support/test_engine.h"
@@ -65,9 +62,6 @@ TEST(PortalViewRender, TheOpeningShowsWhatLiesBeyondTheExit) {
   ASSERT_TRUE(window) << error;
   {
     hwtest::TestEngine e;
-    RegisterPhysicsComponents(e->registry());
-    RegisterMediaComponents(e->registry());
-    RegisterExtrasComponents(e->registry());
     e->input().SetScreenSize(w, h);
     e.LoadSceneText(kScene);
     e.Frames(1);

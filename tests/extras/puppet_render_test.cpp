@@ -9,15 +9,12 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ragdoll/animator.h"
 #include "engine/ragdoll/humanoid_puppet.h"
 #include "engine/ragdoll/puppet.h"
 #include "engine/render/image_file.h"
-#include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
-#include "engine/spline/register_components.h"
 #include "engine/window/gl_window.h"
 #include "tests/support/offscreen_window.h"
 #include "tests/support/test_engine.h"
@@ -33,9 +30,6 @@ TEST(PuppetRender, StandsInItsAnimatedPose) {
   ASSERT_TRUE(window) << error;
   {
     hwtest::TestEngine e;
-    RegisterPhysicsComponents(e->registry());
-    RegisterMediaComponents(e->registry());
-    RegisterExtrasComponents(e->registry());
     e->input().SetScreenSize(w, h);
     e.LoadSceneText(R"({"objects": [
       {"name": "Cam", "tag": "MainCamera", "position": [1.5, 1.35, 2.6],

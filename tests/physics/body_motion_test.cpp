@@ -9,11 +9,6 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
-
 TEST_F(PhysicsTest, DroppedBallFollowsTheAnalyticFallUntilItLands) {
   Floor();
   GameObject& ball = GameObject::Create("Ball");
@@ -208,7 +203,7 @@ std::uint64_t HashPoses(const std::vector<GameObject*>& objects) {
 }
 
 std::uint64_t RunPile() {
-  PhysicsEngine e;
+  TestEngine e;
   std::vector<GameObject*> objects;
   GameObject& floor = GameObject::Create("Floor");
   floor.transform().SetPosition({0, -0.5f, 0});

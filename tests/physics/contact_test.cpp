@@ -8,11 +8,6 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
-
 TEST_F(PhysicsTest, RestingBoxBeginsStaysAndEndsItsContactWhenLifted) {
   GameObject& floor = Floor();
   auto& floorHooks = floor.AddComponent<HookRecorder>();
@@ -74,7 +69,7 @@ TEST_F(PhysicsTest, ContactRecordNamesTheOtherPartyWithNormalsTowardsUs) {
 TEST_F(PhysicsTest, NormalRuleHoldsWhicheverWasAddedFirst) {
   // Bullet's body order follows insertion order; re-adding swaps it. The normal must not care.
   for (bool floorFirst : {true, false}) {
-    PhysicsEngine e;
+    TestEngine e;
     GameObject* floor = nullptr;
     auto makeFloor = [&] {
       floor = &GameObject::Create("Floor");

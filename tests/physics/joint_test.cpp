@@ -13,11 +13,7 @@ namespace {
 
 using engine::ConfigurableJoint;
 using engine::ConfigurableJointMotion;
-using engine::GameObject;
 using engine::JointDrive;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
 
 void LockAll(ConfigurableJoint& j) {
   for (int i = 0; i < 6; ++i) j.SetMotion(i, ConfigurableJointMotion::Locked);
@@ -140,7 +136,7 @@ TEST_F(PhysicsTest, ADriveLeavesLockedAxesLocked) {
 // and back (a layer change, a kept object's level being unloaded) must not make a new one.
 TEST(PhysicsJoints, RestPoseSurvivesALayerChangeAndALevelUnload) {
   for (bool load : {false, true}) {
-    PhysicsEngine e;
+    TestEngine e;
     if (load) e.LoadSceneText(R"({"objects": []})");
     GameObject& wheel = GameObject::Create("Wheel");
     wheel.transform().SetPosition({0, 5, 0});
@@ -233,7 +229,7 @@ float WorstGap(const std::vector<GameObject*>& links) {
 
 TEST(PhysicsJoints, RagdollSizedChainStaysTogetherWithoutGainingEnergy) {
   for (JointDrive drive : {JointDrive{0, 0, 0}, JointDrive{300, 10, 200}}) {
-    PhysicsEngine e;
+    TestEngine e;
     auto links = Chain(12, drive);
     float worstGap = 0, worstGain = 0;
     for (int i = 0; i < 400; ++i) {

@@ -10,9 +10,6 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
-using engine::Rigidbody;
-
 GameObject& Find(TestEngine& e, const char* name) { return *e->scenes().Active().Find(name); }
 
 TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
@@ -37,7 +34,7 @@ TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    PhysicsEngine e;
+    TestEngine e;
     e.LoadSceneText(std::string(R"({"objects": [
       {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40])") +
                     k.floor + R"(}]},
@@ -50,7 +47,7 @@ TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
 }
 
 TEST(PhysicsMaterials, BouncinessAndSleepThresholdsFromTheSceneFile) {
-  PhysicsEngine e;
+  TestEngine e;
   e.LoadSceneText(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Dull", "position": [-3, 2, 0], "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]},

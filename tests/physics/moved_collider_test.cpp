@@ -6,10 +6,6 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
-using engine::Rigidbody;
-using engine::Vector3;
-
 TEST_F(PhysicsTest, MovedTriggerAndGateReachASleepingBody) {
   Floor();
   GameObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);

@@ -11,13 +11,10 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
 using engine::LayerMask;
 using engine::Physics::OverlapSphere;
 using engine::Physics::Raycast;
 using engine::RaycastHit;
-using engine::Rigidbody;
-using engine::Vector3;
 
 TEST_F(PhysicsTest, RaycastsAndOverlapsSeeOnlyTheirLayers) {
   GameObject& near = Box("Near", {0, 0, 2}, {1, 1, 1}, false);

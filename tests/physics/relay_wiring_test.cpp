@@ -12,7 +12,6 @@ namespace {
 
 using engine::Collider;
 using engine::Collision;
-using engine::GameObject;
 
 // Test-only relays: they pass every notification on, unfiltered.
 struct TriggerRelay : engine::Component {

@@ -8,15 +8,10 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
-
 TEST_F(PhysicsTest, TeleportSetsThePoseAndKeepsOrClearsTheVelocities) {
   for (bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "velocities kept" : "velocities cleared");
-    PhysicsEngine e;
+    TestEngine e;
     GameObject& box = Box("Box", {0, 0, 0}, {1, 1, 1}, true);
     Rigidbody& rb = *box.GetComponent<Rigidbody>();
     rb.SetUseGravity(false);

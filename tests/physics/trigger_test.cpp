@@ -6,10 +6,6 @@
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
-using engine::Rigidbody;
-using engine::Vector3;
-
 GameObject& Zone(const std::string& name, Vector3 pos) {
   GameObject& z = GameObject::Create(name);
   z.transform().SetPosition(pos);

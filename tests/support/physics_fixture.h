@@ -1,11 +1,10 @@
 // Shared fixture of the physics tests: a real engine, real Bullet worlds, one physics step a frame,
 // and a component that records the contact and trigger hooks it receives.
 //
-// Contract: a PhysicsEngine is a TestEngine whose registry also knows the physics components; while
-// it lives it is the current engine, and its Bullet world goes with it. PhysicsTest holds one for
-// the whole test; a test that wants a fresh world per case (a table of cases in one test) makes a
-// PhysicsEngine of its own inside the loop, and the helpers below create into whichever engine is
-// current. Steps() always steps the fixture's engine.
+// Contract: PhysicsTest holds one TestEngine (every component type registered, physics included)
+// for the whole test. A test that wants a fresh world per case (a table of cases in one test) makes
+// a TestEngine of its own inside the loop; while it lives it is the current engine, and Box() and
+// Floor() create into whichever engine is current. Steps() always steps the fixture's engine.
 #pragma once
 
 #include <string>
@@ -18,12 +17,17 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
-#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "tests/support/test_engine.h"
 
 namespace hwtest {
+
+// The names every physics test speaks in.
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Rigidbody;
+using engine::Vector3;
 
 struct HookRecorder : engine::Component {
   int enter = 0, stay = 0, exit = 0;
@@ -52,14 +56,6 @@ struct HookRecorder : engine::Component {
   }
 };
 
-// A test engine with the physics components registered.
-class PhysicsEngine : public TestEngine {
- public:
-  explicit PhysicsEngine(engine::EngineOptions options = Quiet()) : TestEngine(options) {
-    RegisterPhysicsComponents((*this)->registry());
-  }
-};
-
 class PhysicsTest : public ::testing::Test {
  protected:
 
@@ -76,7 +72,7 @@ class PhysicsTest : public ::testing::Test {
   }
   engine::GameObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false); }
 
-  PhysicsEngine engine;
+  TestEngine engine;
 };
 
 }  // namespace hwtest
