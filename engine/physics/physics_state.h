@@ -62,6 +62,18 @@ enum HeardBits : int {
 };
 inline void ForgetHeard(btCollisionObject& o) { o.setUserIndex3(-1); }
 
+// A kinematic body is moved by its transform and never sleeps; a dynamic one is woken as it
+// turns dynamic again.
+inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
+  if (kinematic) {
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.forceActivationState(ACTIVE_TAG);
+  }
+}
+
 struct BodyState;
 
 // Bullet reports each body it moved through its motion state, once per step and in its own body
