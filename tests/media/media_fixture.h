@@ -21,6 +21,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
 #include "tests/support/offscreen_window.h"
+#include "tests/support/test_engine.h"
 
 namespace engine::test {
 
@@ -37,9 +38,7 @@ class MediaFixture : public ::testing::Test {
       window = hwtest::OpenOffscreenWindow(w, h, &error, gles);
       ASSERT_TRUE(window) << error;
     }
-    EngineOptions eo;
-    eo.echoLog = false;
-    engine = std::make_unique<Engine>(eo);
+    engine = std::make_unique<Engine>(hwtest::TestEngine::Quiet());
     RegisterMediaComponents(engine->registry());
     engine->input().SetScreenSize(w, h);
   }
