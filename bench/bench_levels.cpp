@@ -28,7 +28,7 @@
 
 namespace {
 
-// The stopwatches read the thread's CPU time: the machine these run on is shared, and the goal is
+// The stopwatch reads the thread's CPU time: the machine these run on is shared, and the goal is
 // one core's worth of simulation. Drawing is the exception: llvmpipe draws on threads of its
 // own, so the drawn runs' shares are of wall time.
 struct ThreadCpuClock {
@@ -56,53 +56,31 @@ double Seconds(D d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// Where the time of the frames goes: stopwatch subsystems placed around the physics system and
-// the renderer in the subsystems' order.
+// Where the time of the frames goes: a stopwatch subsystem whose work sits first and last in the
+// phases it times (the components' FixedUpdate pass, the physics step, drawing).
 struct Split {
-  Clock::time_point mark, physicsStart;
-  std::chrono::steady_clock::time_point renderStart;
+  Clock::time_point fixedUpdateStart, physicsStart;
+  WallClock::time_point renderStart;
   double physics = 0, fixedUpdate = 0, render = 0;
 };
 
-class PhysicsBefore : public engine::EngineSubsystem {
+class Stopwatch : public engine::EngineSubsystem {
  public:
-  explicit PhysicsBefore(Split* s = nullptr) : s_(s) {}
-  void FixedStep(double) override {
-    if (!s_) return;
-    auto now = Clock::now();
-    s_->fixedUpdate += Seconds(now - s_->mark);  // since the frame's start or the last step's end
-    s_->physicsStart = now;
+  Split* split = nullptr;
+  void Schedule(engine::FrameSchedule& s) override {
+    using engine::FramePhase;
+    constexpr int kFirst = -1000000, kLast = 1000000;
+    s.Add(FramePhase::FixedUpdate, "stopwatch", [this](double) { if (split) split->fixedUpdateStart = Clock::now(); }, kFirst);
+    s.Add(FramePhase::FixedUpdate, "stopwatch", [this](double) { if (split) split->fixedUpdate += Seconds(Clock::now() - split->fixedUpdateStart); }, kLast);
+    s.Add(FramePhase::PhysicsStep, "stopwatch", [this](double) { if (split) split->physicsStart = Clock::now(); }, kFirst);
+    s.Add(FramePhase::PhysicsStep, "stopwatch", [this](double) { if (split) split->physics += Seconds(Clock::now() - split->physicsStart); }, kLast);
+    s.Add(FramePhase::Render, "stopwatch", [this](double) { if (split) split->renderStart = WallClock::now(); }, kFirst);
+    s.Add(FramePhase::Render, "stopwatch", [this](double) {
+      if (!split) return;
+      glFinish();  // the frame's drawing is done when llvmpipe's threads are
+      split->render += Seconds(WallClock::now() - split->renderStart);
+    }, kLast);
   }
-  Split* s_;
-};
-class PhysicsAfter : public engine::EngineSubsystem {
- public:
-  explicit PhysicsAfter(Split* s = nullptr) : s_(s) {}
-  void FixedStep(double) override {
-    if (!s_) return;
-    auto now = Clock::now();
-    s_->physics += Seconds(now - s_->physicsStart);
-    s_->mark = now;
-  }
-  Split* s_;
-};
-class RenderBefore : public engine::EngineSubsystem {
- public:
-  explicit RenderBefore(Split* s = nullptr) : s_(s) {}
-  void Render() override {
-    if (s_) s_->renderStart = WallClock::now();
-  }
-  Split* s_;
-};
-class RenderAfter : public engine::EngineSubsystem {
- public:
-  explicit RenderAfter(Split* s = nullptr) : s_(s) {}
-  void Render() override {
-    if (!s_) return;
-    glFinish();  // the frame's drawing is done when llvmpipe's threads are
-    s_->render += Seconds(WallClock::now() - s_->renderStart);
-  }
-  Split* s_;
 };
 
 struct LevelRun {
@@ -123,16 +101,8 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
   e.scenes().LoadBuildList(options.assetsDir);
   e.input().SetScreenSize(720, 1280);
   LevelRun run;
-  // Subsystems run in creation order: the stopwatches go around the systems they time.
-  e.Subsystem<PhysicsBefore>().s_ = &run.split;
-  e.Subsystem<engine::PhysicsSystem>();
-  e.Subsystem<PhysicsAfter>().s_ = &run.split;
-  engine::RenderSystem* render = nullptr;
-  if (draw) {
-    e.Subsystem<RenderBefore>().s_ = &run.split;
-    render = &e.Subsystem<engine::RenderSystem>();
-    e.Subsystem<RenderAfter>().s_ = &run.split;
-  }
+  e.Subsystem<Stopwatch>().split = &run.split;
+  engine::RenderSystem* render = draw ? &e.Subsystem<engine::RenderSystem>() : nullptr;
   app::SolutionPlayer player;
   player.SetSolution(buildIndex, solution);
   e.LoadFirstScene(buildIndex);
@@ -146,7 +116,6 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
   const std::string refused = "cannot load scene " + std::to_string(buildIndex + 1) + ":";
   for (long i = 0; i < maxFrames; ++i) {
     player.BeforeFrame(e, e.clock().realtimeSinceStartup + dt);
-    run.split.mark = Clock::now();
     e.RunFrame(dt);
     ++run.frames;
     if (render) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ShippedLevel {
   std::string file;
   app::TimelineEvents solution;
 };
+
+// How a test names its level (instead of the bytes of the struct).
+void PrintTo(const ShippedLevel& level, std::ostream* os) { *os << level.file; }
 
 std::vector<ShippedLevel> ShippedLevels() {
   engine::EngineOptions o;
