@@ -5,8 +5,6 @@
 // budget's figure; the time, with Mesa's software renderer, is only a relative one.
 #include <benchmark/benchmark.h>
 
-#include <epoxy/gl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/render_bench.h"
 #include "engine/core/engine.h"
 #include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
@@ -62,35 +61,15 @@ void BM_PortalFrame(benchmark::State& state) {
   }
   e.scenes().LoadJson({{"objects", objects}}, "portal-bench.json", -1);
   e.RunFrame(1.0 / 60.0);
-  engine::RenderSystem& r = e.Subsystem<engine::RenderSystem>();
-  for (auto _ : state) {
-    r.DrawFrame();
-    glFinish();
-  }
-  const engine::FrameStats s = r.LastFrameStats();
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["shadow_draw_calls"] = s.shadowDrawCalls;
-  state.counters["triangles"] = s.triangles;
+  const engine::FrameStats s = hwbench::TimeDrawnFrames(state, e.Subsystem<engine::RenderSystem>());
   state.counters["portal_views"] = s.remoteViews;
-  r.ReleaseGpu();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-  engine::GLWindowOptions o;
-  o.width = 720;
-  o.height = 1280;
-  o.hidden = true;
-  o.vsync = false;
-  std::string error;
-  auto window = engine::GLWindow::Create(o, &error);
-  if (!window) {
-    std::fprintf(stderr, "bench_portal: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = hwbench::OpenBenchWindow("bench_portal");
+  if (!window) return 1;
   benchmark::RegisterBenchmark("BM_PortalFrame", BM_PortalFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

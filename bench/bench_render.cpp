@@ -4,8 +4,6 @@
 // relative one, the machine's CPU standing in for a GPU.
 #include <benchmark/benchmark.h>
 
-#include <epoxy/gl.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/render_bench.h"
 #include "engine/core/engine.h"
 #include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
@@ -44,16 +43,7 @@ void BM_SceneFrame(benchmark::State& state, int buildIndex) {
   e.input().SetScreenSize(720, 1280);
   e.LoadFirstScene(buildIndex);
   for (int i = 0; i < 60; ++i) e.RunFrame(1.0 / 60.0);
-  engine::RenderSystem& r = e.Subsystem<engine::RenderSystem>();
-  for (auto _ : state) {
-    r.DrawFrame();
-    glFinish();
-  }
-  const engine::FrameStats s = r.LastFrameStats();
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["shadow_draw_calls"] = s.shadowDrawCalls;
-  state.counters["triangles"] = s.triangles;
-  r.ReleaseGpu();
+  hwbench::TimeDrawnFrames(state, e.Subsystem<engine::RenderSystem>());
 }
 
 // A synthetic level: n boxes in a row of platforms under a sun, a capsule character of 11
@@ -90,35 +80,14 @@ void BM_SyntheticFrame(benchmark::State& state) {
                            {"anchoredPosition", {0, -190}}, {"fillAmount", 0.6}}}}}}}});
   e.scenes().LoadJson({{"objects", objects}}, "synthetic.json", -1);
   e.RunFrame(1.0 / 60.0);
-  engine::RenderSystem& r = e.Subsystem<engine::RenderSystem>();
-  for (auto _ : state) {
-    r.DrawFrame();
-    glFinish();
-  }
-  const engine::FrameStats s = r.LastFrameStats();
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["shadow_draw_calls"] = s.shadowDrawCalls;
-  state.counters["triangles"] = s.triangles;
-  r.ReleaseGpu();
+  hwbench::TimeDrawnFrames(state, e.Subsystem<engine::RenderSystem>());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Always a named driver: SDL would otherwise pick one by itself.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-  engine::GLWindowOptions o;
-  o.width = 720;
-  o.height = 1280;
-  o.hidden = true;
-  o.vsync = false;
-  std::string error;
-  auto window = engine::GLWindow::Create(o, &error);
-  if (!window) {
-    std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = hwbench::OpenBenchWindow("bench_render");
+  if (!window) return 1;
   std::vector<std::string> scenes;
   try {
     engine::EngineOptions options;

@@ -24,7 +24,7 @@ PLATFORM_LAYERS = [0]  # heels stick to these; body contacts here are landings
 SLIDE_LAYER = 10
 
 # --- tuning (values, figures and reasons in docs/game-design.md) ---
-JUMP = [-3.6, 8.2, 0]          # x against the root's forward (negative: forwards), y up; m/s
+JUMP = [3.6, 8.2, 0]           # x against the root's forward (the hop goes backwards), y up; m/s
 ANGULAR_LIMIT = 12.0           # degrees a frame
 ANGULAR_ACCELERATION = 40.0    # degrees a frame gained per second
 ANGULAR_DAMPER = 0.82          # per frame without spin-up
@@ -33,6 +33,7 @@ PUPPET_MASS = 50.0
 HEEL_HEIGHT = 0.15
 STAND_FOOT_PITCH = 30.0        # degrees the standing pose points the feet (toes down)
 HIP_HEIGHT = 1.0               # body pivot above the root (the root is at the heel tips)
+MODEL_YAW = 180                # the model (skeleton, limbs) turned inside the root to face its hops
 
 # The humanoid builder's limbs: bone, limb, parent, joint (standing), shape, size, centre, mass
 # share, x limits, y limit, z limit.
@@ -133,7 +134,11 @@ def skeleton():
     for side, index in (("Left", 5), ("Right", 8)):
         foot = bones[index]
         foot["children"].append(heel(side, bone_path(index)))
-    return {"name": "Skeleton", "position": [0, round(SKELETON_Y - HIP_HEIGHT, 4), 0], "children": [bones[0]]}
+    # Turned half a turn inside the body: the root faces against its hops (jump.x > 0, and the
+    # portals turn it to face away from the exit), so the model has to face the other way to be
+    # seen walking forwards.
+    return {"name": "Skeleton", "position": [0, round(SKELETON_Y - HIP_HEIGHT, 4), 0], "rotation": [0, MODEL_YAW, 0],
+            "children": [bones[0]]}
 
 
 def ragdoll():
@@ -153,8 +158,9 @@ def ragdoll():
         color = SKIN if shape == "Sphere" or "Forearm" in limb else SUIT
         if "Foot" in limb:
             color = SHOE
+        # Where the turned skeleton puts the limb's bone.
         limbs.append({"name": limb, "layer": LIMB_LAYER,
-                      "position": r([joint[0], joint[1] + SKELETON_Y, joint[2]]),
+                      "position": r([-joint[0], joint[1] + SKELETON_Y, -joint[2]]), "rotation": [0, MODEL_YAW, 0],
                       "components": comps, "children": [visual(shape, size, center, color)]})
     return {"name": "Ragdoll", "children": limbs}
 

@@ -18,7 +18,7 @@ G = 9.81
 # The character's jump, as the template sets it: launch speeds and where the hop lands. HOP_Z and
 # HOP_T are measured (a hop from flat ground, root to root), the rest follows from them.
 JUMP_UP = 8.2       # m/s, jump.y
-JUMP_FWD = 3.6      # m/s, -jump.x: the hop goes along the root's forward axis, +z here
+JUMP_FWD = 3.6      # m/s, jump.x: the hop goes against the root's forward axis, +z here
 ROOT_ABOVE_FEET = 0.0  # root height above the surface the heels stick to (measured)
 
 # Layers, as the character's template has them: 0 platforms (heels stick, landings are judged),
@@ -300,9 +300,11 @@ class Level:
     CAMERA_LOOK = (-1.4, 1.6, 4.5)     # the point it looks at, from the root: above and ahead
 
     def character(self, x, y, z):
+        # The root faces -z, against its hops (the model inside it faces +z, the way it goes).
         self.start = [x, y, z]
         return self.add({
             "template": "templates/character.json", "name": "Player", "position": r3([x, y, z]),
+            "rotation": [0, 180, 0],
         })
 
     def stage(self, delay=0.3):

@@ -9,7 +9,8 @@ A portal sends its traveller to the point mirrored through the pair: with the ex
 turn against the entry, a pair is a plain jump in space (the hop goes on from the exit as it would
 have from the entry); with both facing the same way, the character comes out heading back the way
 it came. After a teleport the character's root faces away from the exit and its hops go against
-its forward axis, so the character here is turned to face -z and jumps with jump.x > 0 (+z).
+its forward axis (jump.x > 0, the model turned inside it), so here as in the other levels the root
+faces -z and hops go along +z.
 
 Edit the layouts at the bottom, run `python3 scripts/make-portal-levels.py`, then replay the
 solutions (`make test`).
@@ -45,8 +46,6 @@ class PortalLevel(ml.Level):
         return self.add({
             "template": "templates/character.json", "name": "Player", "position": r3([x, y, z]),
             "rotation": [0, 180, 0],
-            "set": [{"type": "PMFlipper", "field": "jump", "value": [ml.JUMP_FWD,
-                                                                     ml.JUMP_UP, 0]}],
             "components": [{"type": "PortalRagdollTransit", "_flipper": "/Player", "_camTarget": "/Player/CamTarget",
                             "_bodyT": "/Player/Body", "_pelvisT": "/Player/Ragdoll/Pelvis", "_puppet": "/Player"}],
             "children": [{"name": "CamTarget", "position": list(PortalLevel.CAM_TARGET)},

@@ -21,7 +21,8 @@ LEVEL = {
         {"name": "Camera", "tag": "MainCamera", "position": [9, 2.2, 3.5], "rotation": [6, -90, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"name": "Floor", "position": [0, -0.25, 0], "components": [{"type": "BoxCollider", "size": [6, 0.5, 200]}]},
-        {"template": "templates/character.json", "name": "Character", "position": [0, 0.3, 0]},
+        # Turned as the levels turn it: the root faces -z, its hops go along +z.
+        {"template": "templates/character.json", "name": "Character", "position": [0, 0.3, 0], "rotation": [0, 180, 0]},
     ],
 }
 

@@ -79,14 +79,8 @@ void PhysicsSystem::Impl::ApplyConstraintFactors(Rigidbody& rb) {
 
 void PhysicsSystem::Impl::ApplyKinematicFlags(Rigidbody& rb) {
   btRigidBody& b = *rb.State().body;
-  if (rb.isKinematic_) {
-    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    b.forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    b.forceActivationState(ACTIVE_TAG);
-    b.setDeactivationTime(0);
-  }
+  SetKinematicFlags(b, rb.isKinematic_);
+  if (!rb.isKinematic_) b.setDeactivationTime(0);
   b.setLinearVelocity(btVector3(0, 0, 0));
   b.setAngularVelocity(btVector3(0, 0, 0));
 }

@@ -13,13 +13,6 @@ namespace engine {
 
 namespace {
 
-Collider* ColliderOf(const PhysicsHandle& h, int childIndex) {
-  if (h.collider) return h.collider;
-  if (h.children && childIndex >= 0 && childIndex < static_cast<int>(h.children->size()))
-    return (*h.children)[static_cast<size_t>(childIndex)];
-  return nullptr;
-}
-
 bool KeyLess(std::int64_t a1, std::int64_t b1, std::int64_t a2, std::int64_t b2) {
   return a1 != a2 ? a1 < a2 : b1 < b2;
 }

@@ -19,21 +19,12 @@ float CombineMaterial(float a, MaterialCombine ra, float b, MaterialCombine rb) 
 
 namespace {
 
-Collider* ColliderAt(const btCollisionObject* o, int childIndex) {
-  auto* h = static_cast<const PhysicsHandle*>(o->getUserPointer());
-  if (!h) return nullptr;
-  if (h->collider) return h->collider;
-  if (h->children && childIndex >= 0 && childIndex < static_cast<int>(h->children->size()))
-    return (*h->children)[static_cast<size_t>(childIndex)];
-  return nullptr;
-}
-
 // Bullet calls this for every contact point it adds or refreshes on an object flagged for it
 // (only objects whose colliders need more than Bullet's own product). It holds no state.
 bool CombineAtPoint(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                     const btCollisionObjectWrapper* w1, int, int index1) {
-  Collider* a = ColliderAt(w0->getCollisionObject(), index0);
-  Collider* b = ColliderAt(w1->getCollisionObject(), index1);
+  Collider* a = ColliderOf(w0->getCollisionObject(), index0);
+  Collider* b = ColliderOf(w1->getCollisionObject(), index1);
   if (!a || !b) return false;
   cp.m_combinedFriction = CombineMaterial(a->EffectiveFriction(), a->FrictionCombine(), b->EffectiveFriction(),
                                           b->FrictionCombine());

@@ -15,20 +15,14 @@ using namespace physics_internal;
 
 namespace {
 
-Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
-  auto* h = static_cast<const PhysicsHandle*>(o->getUserPointer());
-  if (!h) return nullptr;
-  if (h->collider) return h->collider;
-  if (h->children && childIndex >= 0 && childIndex < static_cast<int>(h->children->size()))
-    return (*h->children)[static_cast<size_t>(childIndex)];
-  return nullptr;
-}
-
-bool Accept(const btCollisionObject* o, LayerMask mask, bool hitTriggers) {
+// Whether a query tests the object behind a broadphase proxy: one of ours, on a layer of the mask,
+// and not a trigger unless triggers are asked for.
+bool Accept(const btBroadphaseProxy* proxy, LayerMask mask, bool hitTriggers) {
+  if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask.value)) return false;
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   auto* h = static_cast<const PhysicsHandle*>(o->getUserPointer());
   if (!h) return false;
   if (!hitTriggers && h->kind == PhysicsHandle::Kind::Trigger) return false;
-  (void)mask;
   return true;
 }
 
@@ -43,7 +37,27 @@ RaycastHit MakeHit(Collider* c, const btVector3& point, const btVector3& normal,
   return hit;
 }
 
+// A query ray: from the origin along the direction, cut at the distance asked for (and at 1e6).
+struct QueryRay {
+  btVector3 from, to;
+  float length = 0;
+};
+
+// False for a ray that can hit nothing: no direction, or no distance to go.
+bool MakeQueryRay(Vector3 origin, Vector3 direction, float maxDistance, QueryRay* ray) {
+  const float len = direction.Magnitude();
+  if (len < 1e-6f || !(maxDistance > 0)) return false;
+  ray->length = std::min(maxDistance, 1e6f);
+  ray->from = ToBt(origin);
+  ray->to = ToBt(origin + direction / len * ray->length);
+  return true;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
+  // With `all`, every hit is added to it; without, the nearest is kept in `best`.
+  RayCollector(const QueryRay& ray, LayerMask layers, bool triggers, std::vector<RaycastHit>* every = nullptr)
+      : mask(layers), hitTriggers(triggers), from(ray.from), to(ray.to), length(ray.length), all(every) {}
+
   LayerMask mask;
   bool hitTriggers;
   btVector3 from, to;
@@ -52,10 +66,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   RaycastHit best;
   bool found = false;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask.value)) return false;
-    return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, hitTriggers); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ColliderOf(r.m_collisionObject, child);
@@ -82,10 +93,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>* out;
   const btCollisionObject* probe;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask.value)) return false;
-    return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, hitTriggers); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0) return 0;
@@ -102,20 +110,13 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, LayerMask mask,
                             bool hitTriggers) {
-  float len = direction.Magnitude();
-  if (len < 1e-6f || !(maxDistance > 0)) return false;
+  QueryRay ray;
+  if (!MakeQueryRay(origin, direction, maxDistance, &ray)) return false;
   impl_->PrepareQueries();
-  float reach = std::min(maxDistance, 1e6f);
-  Vector3 end = origin + direction / len * reach;
   bool found = false;
   RaycastHit best;
   for (auto& [s, w] : impl_->worlds) {
-    RayCollector cb;
-    cb.mask = mask;
-    cb.hitTriggers = hitTriggers;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(end);
-    cb.length = reach;
+    RayCollector cb(ray, mask, hitTriggers);
     w->world().rayTest(cb.from, cb.to, cb);
     if (cb.found && (!found || cb.best.distance < best.distance)) {
       best = cb.best;
@@ -129,19 +130,11 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                                   bool hitTriggers) {
   std::vector<RaycastHit> out;
-  float len = direction.Magnitude();
-  if (len < 1e-6f || !(maxDistance > 0)) return out;
+  QueryRay ray;
+  if (!MakeQueryRay(origin, direction, maxDistance, &ray)) return out;
   impl_->PrepareQueries();
-  float reach = std::min(maxDistance, 1e6f);
-  Vector3 end = origin + direction / len * reach;
   for (auto& [s, w] : impl_->worlds) {
-    RayCollector cb;
-    cb.mask = mask;
-    cb.hitTriggers = hitTriggers;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(end);
-    cb.length = reach;
-    cb.all = &out;
+    RayCollector cb(ray, mask, hitTriggers, &out);
     w->world().rayTest(cb.from, cb.to, cb);
   }
   std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {

@@ -38,6 +38,19 @@ struct PhysicsHandle {
   std::int64_t readdEpoch = -10;    // contact epoch at the last removal and re-add
 };
 
+// The collider a contact point or a ray hit names: the handle's one collider, or a compound's
+// child at childIndex. Null for an index out of range, and for an object that is not ours.
+inline Collider* ColliderOf(const PhysicsHandle& h, int childIndex) {
+  if (h.collider) return h.collider;
+  if (h.children && childIndex >= 0 && childIndex < static_cast<int>(h.children->size()))
+    return (*h.children)[static_cast<size_t>(childIndex)];
+  return nullptr;
+}
+inline Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
+  auto* h = static_cast<const PhysicsHandle*>(o->getUserPointer());
+  return h ? ColliderOf(*h, childIndex) : nullptr;
+}
+
 // Who hears a Bullet object's one collider is cached on the object itself, which Bullet's step has
 // just touched: user index 2 holds these bits, user index 3 the listener epoch they were found at
 // (-1, Bullet's initial value, or any other epoch: to be found again).
@@ -48,6 +61,18 @@ enum HeardBits : int {
   kManyPieces = 8,    // a compound: each point names its pieces, the cache does not apply
 };
 inline void ForgetHeard(btCollisionObject& o) { o.setUserIndex3(-1); }
+
+// A kinematic body is moved by its transform and never sleeps; a dynamic one is woken as it
+// turns dynamic again.
+inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
+  if (kinematic) {
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.forceActivationState(ACTIVE_TAG);
+  }
+}
 
 struct BodyState;
 

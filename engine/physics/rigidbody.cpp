@@ -37,10 +37,7 @@ void Rigidbody::Awake() {
     state_->body->setLinearVelocity(ToBt(initialVelocity_));
     state_->body->setAngularVelocity(ToBt(initialAngularVelocity_));
   }
-  if (isKinematic_) {
-    state_->body->setCollisionFlags(state_->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    state_->body->forceActivationState(DISABLE_DEACTIVATION);
-  }
+  if (isKinematic_) SetKinematicFlags(*state_->body, true);
 }
 
 void Rigidbody::OnEnable() { PhysicsSystem::Current().AddBody(*this); }
@@ -76,14 +73,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   if (state_->system) {
     state_->system->ApplyKinematic(*this);
   } else {
-    auto& b = *state_->body;
-    if (kinematic) {
-      b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      b.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-      b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-      b.forceActivationState(ACTIVE_TAG);
-    }
+    SetKinematicFlags(*state_->body, kinematic);
     state_->shapeDirty = true;
   }
 }

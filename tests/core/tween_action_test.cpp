@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/register_components.h"
 #include "engine/tween/tween_action.h"
+#include "tests/support/test_engine.h"
 
 namespace engine {
 namespace {
@@ -29,12 +30,7 @@ const char* kScene = R"({"objects": [
 
 class TweenActions : public ::testing::Test {
  protected:
-  static EngineOptions Quiet() {
-    EngineOptions o;
-    o.echoLog = false;
-    return o;
-  }
-  TweenActions() : engine_(Quiet()) {
+  TweenActions() : engine_(hwtest::TestEngine::Quiet()) {
     RegisterTweenComponents(engine_.registry());
     engine_.scenes().LoadJson(nlohmann::json::parse(kScene), "tween_actions.json", -1);
   }

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
+#include "tests/support/test_engine.h"
 
 namespace engine {
 namespace {
@@ -18,12 +19,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class TweenEngine : public ::testing::Test {
  protected:
-  static EngineOptions Quiet() {
-    EngineOptions o;
-    o.echoLog = false;
-    return o;
-  }
-  TweenEngine() : engine_(Quiet()) {
+  TweenEngine() : engine_(hwtest::TestEngine::Quiet()) {
     engine_.scenes().LoadJson({{"objects", nlohmann::json::array()}}, "tween_test.json", -1);
   }
   void Frames(int n) {

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/spline/register_components.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -19,7 +18,6 @@ float AboutX(const Quaternion& q) { return 2 * std::atan2(q.x, q.w) * 57.2957795
 class AnimatorScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterExtrasComponents(e->registry());
     e.LoadSceneText(R"({"objects": [
       {"name": "Character", "components": [{"type": "Animator", "crossFade": 0.2,
         "parameters": ["Spin", "Clinch"],
@@ -86,7 +84,6 @@ TEST_F(AnimatorScene, KeySequencesLoop) {
 
 TEST(Animator, MissingBonesAndUndeclaredParametersAreLogged) {
   hwtest::TestEngine e;
-  RegisterExtrasComponents(e->registry());
   hwtest::LogCapture log;
   e.LoadSceneText(R"({"objects": [{"name": "C", "components": [{"type": "Animator", "parameters": ["Spin"],
       "states": [{"name": "Idle", "pose": {"Nope/Bone": {"euler": [1, 0, 0]}}}]}]}]})");

@@ -9,14 +9,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/portal/portal.h"
 #include "engine/portal/portal_mapping.h"
 #include "engine/portal/portal_traveller.h"
-#include "engine/render/register_components.h"
-#include "engine/spline/register_components.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -56,9 +53,6 @@ struct StepCounter : Component {
 class PortalContract : public ::testing::Test {
  protected:
   PortalContract() {
-    RegisterPhysicsComponents(e->registry());
-    RegisterMediaComponents(e->registry());
-    RegisterExtrasComponents(e->registry());
     counter = &GameObject::Create("Counter").AddComponent<StepCounter>();
     // A at the origin facing +z, with a trigger reaching 3 m to each side; B off A's plane, turned
     // a quarter turn, with no trigger of its own.

@@ -10,13 +10,11 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/register_components.h"
 #include "engine/portal/portal.h"
 #include "engine/render/image_file.h"
-#include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
-#include "engine/spline/register_components.h"
 #include "engine/window/gl_window.h"
+#include "tests/support/offscreen_window.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -58,22 +56,12 @@ Counts CountIn(const std::vector<std::uint8_t>& px, int w, int x0, int y0, int x
 }
 
 TEST(PortalViewRender, TheOpeningShowsWhatLiesBeyondTheExit) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
   const int w = 320, h = 320;
   std::string error;
-  GLWindowOptions o;
-  o.width = w;
-  o.height = h;
-  o.hidden = true;
-  o.vsync = false;
-  std::unique_ptr<GLWindow> window = GLWindow::Create(o, &error);
+  std::unique_ptr<GLWindow> window = hwtest::OpenOffscreenWindow(w, h, &error);
   ASSERT_TRUE(window) << error;
   {
     hwtest::TestEngine e;
-    RegisterPhysicsComponents(e->registry());
-    RegisterMediaComponents(e->registry());
-    RegisterExtrasComponents(e->registry());
     e->input().SetScreenSize(w, h);
     e.LoadSceneText(kScene);
     e.Frames(1);

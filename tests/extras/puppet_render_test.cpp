@@ -9,16 +9,14 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ragdoll/animator.h"
 #include "engine/ragdoll/humanoid_puppet.h"
 #include "engine/ragdoll/puppet.h"
 #include "engine/render/image_file.h"
-#include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
-#include "engine/spline/register_components.h"
 #include "engine/window/gl_window.h"
+#include "tests/support/offscreen_window.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -26,22 +24,12 @@ using namespace engine;
 namespace {
 
 TEST(PuppetRender, StandsInItsAnimatedPose) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
   const int w = 360, h = 480;
   std::string error;
-  GLWindowOptions o;
-  o.width = w;
-  o.height = h;
-  o.hidden = true;
-  o.vsync = false;
-  std::unique_ptr<GLWindow> window = GLWindow::Create(o, &error);
+  std::unique_ptr<GLWindow> window = hwtest::OpenOffscreenWindow(w, h, &error);
   ASSERT_TRUE(window) << error;
   {
     hwtest::TestEngine e;
-    RegisterPhysicsComponents(e->registry());
-    RegisterMediaComponents(e->registry());
-    RegisterExtrasComponents(e->registry());
     e->input().SetScreenSize(w, h);
     e.LoadSceneText(R"({"objects": [
       {"name": "Cam", "tag": "MainCamera", "position": [1.5, 1.35, 2.6],

@@ -7,8 +7,6 @@
 #include "engine/ragdoll/puppet.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/spline/register_components.h"
-#include "engine/physics/register_components.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -17,8 +15,6 @@ namespace {
 
 TEST(PuppetScene, AnimatedPoseFromTheFileDrivesTheLimbs) {
   hwtest::TestEngine e;
-  RegisterPhysicsComponents(e->registry());
-  RegisterExtrasComponents(e->registry());
   e.LoadSceneText(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
     {"name": "Character", "position": [0, 0.3, 0], "components": [

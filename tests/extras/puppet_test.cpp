@@ -16,7 +16,6 @@
 #include "engine/ragdoll/humanoid_puppet.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/spline/register_components.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -45,7 +44,6 @@ class PuppetWorld : public ::testing::Test {
   void Reset() {
     e.reset();
     e = std::make_unique<hwtest::TestEngine>();
-    RegisterExtrasComponents((*e)->registry());
     e->LoadSceneText(R"({"objects": []})");
     GameObject& floor = GameObject::Create("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});

@@ -10,9 +10,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/spline/register_components.h"
-#include "engine/physics/register_components.h"
-#include "engine/render/register_components.h"
 #include "engine/spline/spline.h"
 #include "tests/support/test_engine.h"
 
@@ -22,9 +19,6 @@ namespace {
 
 TEST(SlideMesh, BallRunsDownInsideTheTrough) {
   hwtest::TestEngine e;
-  RegisterPhysicsComponents(e->registry());
-  RegisterMediaComponents(e->registry());
-  RegisterExtrasComponents(e->registry());
   // A slide turned and moved as a whole, bending to the right as it drops.
   e.LoadSceneText(R"({"objects": [
     {"name": "Slide", "position": [3, 1, -2], "rotation": {"euler": [0, 30, 0]}, "components": [

@@ -8,7 +8,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/spline/register_components.h"
 #include "engine/spline/spline.h"
 #include "engine/spline/spline_positioner.h"
 #include "tests/support/test_engine.h"
@@ -25,7 +24,6 @@ void ExpectNear(Vector3 a, Vector3 b, double tol, const char* what = "") {
 
 class SplineScene : public ::testing::Test {
  protected:
-  SplineScene() { RegisterExtrasComponents(e->registry()); }
   GameObject& Find(const char* path) { return *e->scenes().Active().Find(path); }
   hwtest::TestEngine e;
 };

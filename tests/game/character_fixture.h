@@ -22,12 +22,13 @@
 namespace chartest {
 
 // The level holds a floor (layer 0) and whatever extra objects a test adds; the character stands
-// at the origin. characterSet: a "set" list for the template instance.
+// at the origin, its root turned to face -z as in the levels (its hops go along +z). characterSet:
+// a "set" list for the template instance.
 inline std::string Level(const std::string& extraObjects = "", const std::string& characterSet = "[]",
                          const std::string& at = "[0, 0.3, 0]") {
   return R"({"name": "test", "objects": [
     {"name": "Floor", "position": [0, -0.25, 0], "components": [{"type": "BoxCollider", "size": [6, 0.5, 80]}]},
-    {"template": "templates/character.json", "name": "Character", "position": )" +
+    {"template": "templates/character.json", "name": "Character", "rotation": [0, 180, 0], "position": )" +
          at + R"(, "set": )" + characterSet + "}" + (extraObjects.empty() ? "" : ", " + extraObjects) + "]}";
 }
 

@@ -38,7 +38,7 @@ TEST_F(CharacterTest, LandsOnItsHeelsAndAPressAndReleaseInOneFrameJumps) {
   EXPECT_FALSE(rb->IsKinematic());
   EXPECT_EQ(puppet->Mode(), PuppetMode::Kinematic);
   EXPECT_NEAR(rb->Velocity().y, flipper->jump.y, 1e-4);
-  EXPECT_NEAR(rb->Velocity().z, -flipper->jump.x, 1e-4);
+  EXPECT_NEAR(rb->Velocity().z, flipper->jump.x, 1e-4);  // against the root's forward, -z
 
   // It comes down on its heels and sticks again, further on.
   Play("", 2.0);

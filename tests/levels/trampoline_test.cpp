@@ -38,7 +38,8 @@ std::string Scene(const Pad& pad, const std::string& traveller) {
     )" + traveller + "]}";
 }
 
-const char* kCharacterOnPlatform = R"({"template": "templates/character.json", "name": "Player", "position": [0, 0.05, 0]})";
+const char* kCharacterOnPlatform = R"({"template": "templates/character.json", "name": "Player", "position": [0, 0.05, 0],
+                                     "rotation": [0, 180, 0]})";
 
 struct Outcome {
   bool bounced = false, died = false;

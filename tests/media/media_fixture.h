@@ -20,6 +20,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
+#include "tests/support/offscreen_window.h"
+#include "tests/support/test_engine.h"
 
 namespace engine::test {
 
@@ -33,18 +35,10 @@ class MediaFixture : public ::testing::Test {
   void StartEngine(int w = 180, int h = 320, bool withWindow = true, bool gles = false) {
     if (withWindow) {
       std::string error;
-      GLWindowOptions o;
-      o.width = w;
-      o.height = h;
-      o.hidden = true;
-      o.vsync = false;
-      o.gles = gles;
-      window = GLWindow::Create(o, &error);
+      window = hwtest::OpenOffscreenWindow(w, h, &error, gles);
       ASSERT_TRUE(window) << error;
     }
-    EngineOptions eo;
-    eo.echoLog = false;
-    engine = std::make_unique<Engine>(eo);
+    engine = std::make_unique<Engine>(hwtest::TestEngine::Quiet());
     RegisterMediaComponents(engine->registry());
     engine->input().SetScreenSize(w, h);
   }

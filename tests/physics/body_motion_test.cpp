@@ -4,15 +4,10 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
-
-using engine::GameObject;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
 
 TEST_F(PhysicsTest, DroppedBallFollowsTheAnalyticFallUntilItLands) {
   Floor();
@@ -209,7 +204,6 @@ std::uint64_t HashPoses(const std::vector<GameObject*>& objects) {
 
 std::uint64_t RunPile() {
   TestEngine e;
-  RegisterPhysicsComponents(e->registry());
   std::vector<GameObject*> objects;
   GameObject& floor = GameObject::Create("Floor");
   floor.transform().SetPosition({0, -0.5f, 0});

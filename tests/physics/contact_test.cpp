@@ -3,15 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
-
-using engine::GameObject;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
 
 TEST_F(PhysicsTest, RestingBoxBeginsStaysAndEndsItsContactWhenLifted) {
   GameObject& floor = Floor();
@@ -75,7 +70,6 @@ TEST_F(PhysicsTest, NormalRuleHoldsWhicheverWasAddedFirst) {
   // Bullet's body order follows insertion order; re-adding swaps it. The normal must not care.
   for (bool floorFirst : {true, false}) {
     TestEngine e;
-    RegisterPhysicsComponents(e->registry());
     GameObject* floor = nullptr;
     auto makeFloor = [&] {
       floor = &GameObject::Create("Floor");

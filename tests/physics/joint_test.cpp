@@ -6,18 +6,14 @@
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/configurable_joint.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
 
 using engine::ConfigurableJoint;
 using engine::ConfigurableJointMotion;
-using engine::GameObject;
 using engine::JointDrive;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
 
 void LockAll(ConfigurableJoint& j) {
   for (int i = 0; i < 6; ++i) j.SetMotion(i, ConfigurableJointMotion::Locked);
@@ -141,7 +137,6 @@ TEST_F(PhysicsTest, ADriveLeavesLockedAxesLocked) {
 TEST(PhysicsJoints, RestPoseSurvivesALayerChangeAndALevelUnload) {
   for (bool load : {false, true}) {
     TestEngine e;
-    RegisterPhysicsComponents(e->registry());
     if (load) e.LoadSceneText(R"({"objects": []})");
     GameObject& wheel = GameObject::Create("Wheel");
     wheel.transform().SetPosition({0, 5, 0});
@@ -235,7 +230,6 @@ float WorstGap(const std::vector<GameObject*>& links) {
 TEST(PhysicsJoints, RagdollSizedChainStaysTogetherWithoutGainingEnergy) {
   for (JointDrive drive : {JointDrive{0, 0, 0}, JointDrive{300, 10, 200}}) {
     TestEngine e;
-    RegisterPhysicsComponents(e->registry());
     auto links = Chain(12, drive);
     float worstGap = 0, worstGain = 0;
     for (int i = 0; i < 400; ++i) {

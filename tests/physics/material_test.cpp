@@ -5,13 +5,10 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
-
-using engine::GameObject;
-using engine::Rigidbody;
 
 GameObject& Find(TestEngine& e, const char* name) { return *e->scenes().Active().Find(name); }
 
@@ -38,7 +35,6 @@ TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     TestEngine e;
-    RegisterPhysicsComponents(e->registry());
     e.LoadSceneText(std::string(R"({"objects": [
       {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40])") +
                     k.floor + R"(}]},
@@ -52,7 +48,6 @@ TEST(PhysicsMaterials, FrictionCombinesByTheRuleOfHigherRank) {
 
 TEST(PhysicsMaterials, BouncinessAndSleepThresholdsFromTheSceneFile) {
   TestEngine e;
-  RegisterPhysicsComponents(e->registry());
   e.LoadSceneText(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Dull", "position": [-3, 2, 0], "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]},

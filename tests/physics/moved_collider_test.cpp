@@ -1,14 +1,10 @@
 // A collider without a body, moved by its transform: it reaches triggers and contacts after the
 // move, also against bodies that have fallen asleep.
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
-
-using engine::GameObject;
-using engine::Rigidbody;
-using engine::Vector3;
 
 TEST_F(PhysicsTest, MovedTriggerAndGateReachASleepingBody) {
   Floor();

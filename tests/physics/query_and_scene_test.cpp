@@ -6,18 +6,15 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
 
-using engine::GameObject;
 using engine::LayerMask;
 using engine::Physics::OverlapSphere;
 using engine::Physics::Raycast;
 using engine::RaycastHit;
-using engine::Rigidbody;
-using engine::Vector3;
 
 TEST_F(PhysicsTest, RaycastsAndOverlapsSeeOnlyTheirLayers) {
   GameObject& near = Box("Near", {0, 0, 2}, {1, 1, 1}, false);

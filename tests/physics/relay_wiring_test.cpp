@@ -5,14 +5,13 @@
 
 #include "engine/events/scene_event.h"
 #include "engine/scene/component_registry.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
 
 using engine::Collider;
 using engine::Collision;
-using engine::GameObject;
 
 // Test-only relays: they pass every notification on, unfiltered.
 struct TriggerRelay : engine::Component {

@@ -3,21 +3,15 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
-
-using engine::GameObject;
-using engine::Quaternion;
-using engine::Rigidbody;
-using engine::Vector3;
 
 TEST_F(PhysicsTest, TeleportSetsThePoseAndKeepsOrClearsTheVelocities) {
   for (bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "velocities kept" : "velocities cleared");
     TestEngine e;
-    RegisterPhysicsComponents(e->registry());
     GameObject& box = Box("Box", {0, 0, 0}, {1, 1, 1}, true);
     Rigidbody& rb = *box.GetComponent<Rigidbody>();
     rb.SetUseGravity(false);

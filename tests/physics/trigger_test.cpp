@@ -1,14 +1,10 @@
 // Triggers: enter, stay and exit with the other collider, against dynamic, kinematic and static
 // colliders, and a trigger that rides on a body.
 #include "engine/core/engine.h"
-#include "tests/physics/physics_fixture.h"
+#include "tests/support/physics_fixture.h"
 
 namespace hwtest {
 namespace {
-
-using engine::GameObject;
-using engine::Rigidbody;
-using engine::Vector3;
 
 GameObject& Zone(const std::string& name, Vector3 pos) {
   GameObject& z = GameObject::Create(name);

@@ -1,5 +1,10 @@
 // Shared fixture of the physics tests: a real engine, real Bullet worlds, one physics step a frame,
 // and a component that records the contact and trigger hooks it receives.
+//
+// Contract: PhysicsTest holds one TestEngine (every component type registered, physics included)
+// for the whole test. A test that wants a fresh world per case (a table of cases in one test) makes
+// a TestEngine of its own inside the loop; while it lives it is the current engine, and Box() and
+// Floor() create into whichever engine is current. Steps() always steps the fixture's engine.
 #pragma once
 
 #include <string>
@@ -12,12 +17,17 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
-#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "tests/support/test_engine.h"
 
 namespace hwtest {
+
+// The names every physics test speaks in.
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Rigidbody;
+using engine::Vector3;
 
 struct HookRecorder : engine::Component {
   int enter = 0, stay = 0, exit = 0;
@@ -48,7 +58,6 @@ struct HookRecorder : engine::Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() { RegisterPhysicsComponents(engine->registry()); }
 
   // One physics step (0.01 s) per call.
   void Steps(int n) { engine.Frames(n, 0.01); }
