@@ -52,7 +52,8 @@ std::string UsageText() {
   --watch SPEC              add to each trace line, under "watch": an object's pose (PATH, "Player/Body")
                             or a component's serialised field (PATH:Type.field, "Player:Health.amount");
                             repeatable; null while it does not exist
-  --scene INDEX             start at this build index instead of the launch scene
+  --scene INDEX|FILE        start at this build index, or at this scene file of the assets
+                            folder (scenes/demos/rig.json), instead of the launch scene
   --seed N                  seed of the game's random numbers (default 1)
   --data-dir DIR            folder of the saved settings and F12 screenshots (default: the player's own,
                             $XDG_DATA_HOME/heelwalker or ~/.local/share/heelwalker; headless runs use a
@@ -113,7 +114,11 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
       o.watches.push_back(next());
       if (o.watches.back().empty()) throw UsageError("--watch needs an object path or PATH:Type.field");
     } else if (opt == "--scene") {
-      o.sceneIndex = static_cast<int>(ParseInt(opt, next(), 0, 100000));
+      std::string v = next();
+      if (!v.empty() && v.find_first_not_of("0123456789") != std::string::npos)
+        o.sceneFile = v;
+      else
+        o.sceneIndex = static_cast<int>(ParseInt(opt, v, 0, 100000));
     } else if (opt == "--seed") {
       o.seed = static_cast<std::uint64_t>(ParseInt(opt, next(), 0, INT64_MAX));
     } else if (opt == "--data-dir") {

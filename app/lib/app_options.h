@@ -21,6 +21,7 @@ struct AppOptions {
   std::string assetsDir;            // folder with build.json; default: the game's own assets
   std::string dataDir;              // settings folder; default: $XDG_DATA_HOME/heelwalker or ~/.local/share/heelwalker
   std::optional<int> sceneIndex;    // start here instead of the launch scene
+  std::string sceneFile;            // or at this scene file of the assets folder (a demo), "" : none
   std::uint64_t seed = 1;
   std::string screenshotFile;       // --screenshot FILE
   double screenshotAt = 0;          // --at SECONDS (real time)

@@ -53,6 +53,7 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
   w.screenshotFile = options.screenshotFile;
   w.screenshotAt = options.screenshotAt;
   w.firstScene = options.sceneIndex.value_or(0);
+  w.firstSceneFile = options.sceneFile;
   const engine::EngineOptions eo = EngineOptionsFrom(options);
   w.screenshotDir = (std::filesystem::path(eo.dataDir) / "screenshots").string();
   std::optional<SolutionPlayer> autoplay;

@@ -42,13 +42,14 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
     engine = CreateGameEngine(options);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(*engine);
     int first = options.sceneIndex.value_or(0);
-    if (first >= engine->scenes().SceneCount()) {
+    if (options.sceneFile.empty() && first >= engine->scenes().SceneCount()) {
       std::fprintf(stderr, "heelwalker: --scene %d: the build list has %d scenes\n", first, engine->scenes().SceneCount());
       return 2;
     }
-    char line[200];
-    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from scene %d, no window, %s", options.seconds,
-                  options.frameDt, first, scratch ? "settings in a fresh temporary folder" : "settings in --data-dir");
+    char line[240];
+    const std::string from = options.sceneFile.empty() ? "scene " + std::to_string(first) : options.sceneFile;
+    std::snprintf(line, sizeof line, "headless run: %g s of %g s frames from %s, no window, %s", options.seconds,
+                  options.frameDt, from.c_str(), scratch ? "settings in a fresh temporary folder" : "settings in --data-dir");
     engine::Log::Info(line);
     if (!options.screenshotFile.empty()) {
       std::string why;
@@ -59,7 +60,10 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
         return 1;
       }
     }
-    engine->LoadFirstScene(first);
+    if (options.sceneFile.empty())
+      engine->LoadFirstScene(first);
+    else
+      engine->scenes().LoadAssetFile(options.sceneFile);
     played.Note(*engine);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_error.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
 #include "engine/window/sdl_input.h"
 
@@ -97,7 +98,10 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
       eng.Subsystem<engine::AudioSystem>().EnableDevice();
       if (!wo.screenshotFile.empty()) render.ScheduleScreenshot(wo.screenshotFile, wo.screenshotAt);
       eng.input().SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-      eng.LoadFirstScene(wo.firstScene);
+      if (wo.firstSceneFile.empty())
+        eng.LoadFirstScene(wo.firstScene);
+      else
+        eng.scenes().LoadAssetFile(wo.firstSceneFile);
       if (wo.onFrame) wo.onFrame(eng);
 
       engine::SdlInput sdlInput;

@@ -19,6 +19,7 @@ struct WindowOptions {
   bool quitAfterScreenshot = true;
   std::string title = "Heelwalker";
   int firstScene = 0;           // build index to start from
+  std::string firstSceneFile;   // or this scene file of the assets folder ("" : the build index)
   std::string screenshotDir;    // where F12 saves screenshot-N.png ("" : the current folder)
   // Runs after the first scene has loaded and after every frame (the trace).
   std::function<void(engine::Engine&)> onFrame;

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -306,6 +307,18 @@ std::vector<std::string> SceneLoader::CheckAll(Engine& engine, const std::string
   } catch (const SceneError& e) {
     errors.push_back(e.what());
     return errors;
+  }
+  // Scene files of the assets folder outside the build list (demos) are checked too.
+  std::filesystem::path sceneDir = std::filesystem::path(assetsDir) / "scenes";
+  if (std::filesystem::is_directory(sceneDir)) {
+    std::vector<std::string> extra;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(sceneDir)) {
+      if (entry.path().extension() != ".json") continue;
+      std::string name = std::filesystem::relative(entry.path(), assetsDir).generic_string();
+      if (std::find(files.begin(), files.end(), name) == files.end()) extra.push_back(name);
+    }
+    std::sort(extra.begin(), extra.end());
+    files.insert(files.end(), extra.begin(), extra.end());
   }
   for (const std::string& f : files) {
     try {

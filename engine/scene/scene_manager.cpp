@@ -50,6 +50,10 @@ std::string SceneManagerImpl::AssetPath(const std::string& relative) const {
 }
 
 bool SceneManagerImpl::RequestLoad(int buildIndex) {
+  if (buildIndex == -1 && !assetFile_.empty()) {
+    pending_ = -1;
+    return true;
+  }
   if (buildIndex < 0 || buildIndex >= SceneCount()) {
     Log::Error("cannot load scene " + std::to_string(buildIndex) + ": the build list has " +
                std::to_string(SceneCount()) + " scenes; the current scene goes on");
@@ -64,7 +68,10 @@ void SceneManagerImpl::ProcessPendingLoad() {
   int index = *pending_;
   pending_.reset();
   try {
-    LoadNow(index);
+    if (index == -1 && !assetFile_.empty())
+      LoadAssetFile(assetFile_);
+    else
+      LoadNow(index);
   } catch (const SceneError& e) {
     Log::Error(std::string("cannot load scene: ") + e.what());
   }
@@ -83,6 +90,13 @@ void SceneManagerImpl::LoadFile(const std::string& path, int buildIndex) {
   LoadJson(doc, path, buildIndex);
 }
 
+void SceneManagerImpl::LoadAssetFile(const std::string& relative) {
+  nlohmann::json doc = SceneLoader::ReadJsonFile(AssetPath(relative), relative);
+  const std::string file = relative;  // the argument may be assetFile_ itself, which LoadJson clears
+  LoadJson(doc, file, -1);
+  assetFile_ = file;
+}
+
 void SceneManagerImpl::LoadJson(const nlohmann::json& doc, const std::string& fileName, int buildIndex) {
   std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string()
                          ? doc["name"].get<std::string>()
@@ -90,6 +104,7 @@ void SceneManagerImpl::LoadJson(const nlohmann::json& doc, const std::string& fi
   auto next = std::make_unique<Scene>(name, buildIndex, fileName);
   SceneLoader(engine_, assetsDir_).Build(*next, doc, fileName);
   Replace(std::move(next));
+  assetFile_.clear();
   engine_.frameRecord().loads.push_back(buildIndex);
 }
 

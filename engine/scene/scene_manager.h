@@ -41,6 +41,10 @@ class SceneManagerImpl {
   void LoadNow(int buildIndex);
   // Loads a scene file that is not in the build list (tests, tools): build index -1.
   void LoadFile(const std::string& path, int buildIndex = -1);
+  // Loads a scene file of the assets folder that is not in the build list (a demo), as build
+  // index -1. While it is the active scene, a load of index -1 (its own, as a restart asks for)
+  // reloads the same file. Throws SceneError.
+  void LoadAssetFile(const std::string& relative);
   void LoadJson(const nlohmann::json& doc, const std::string& fileName, int buildIndex);
   // Runs the pending load, if any (end of frame).
   void ProcessPendingLoad();
@@ -57,6 +61,7 @@ class SceneManagerImpl {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::optional<int> pending_;
+  std::string assetFile_;  // the active scene's file when LoadAssetFile loaded it
 };
 
 // The running engine's scenes, as components use them.

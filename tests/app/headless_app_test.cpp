@@ -143,3 +143,44 @@ TEST(ShippedGame, HeadlessRunsWritePngScreenshotsOfTheAskedFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessApp, AStartSceneMayBeAFileOfTheAssetsFolderOutsideTheBuildList) {
+  assets.Write("scenes/demos/demo.json", R"({"name": "Demo", "objects": [
+    {"name": "Demo", "components": [{"type": "LevelManager"}, {"type": "KeyEvent", "key": "r",
+       "onDown": [{"target": "/Demo", "component": "LevelManager", "method": "Restart"}]}]}]})");
+  out.Write("input.txt", "0.2 down r\n0.25 up r\n");
+  Outcome r = Heelwalker(Common() + " --scene scenes/demos/demo.json --seconds 0.5 --input " + out.path() +
+                         "/input.txt --trace " + out.path() + "/t.jsonl");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::string trace = out.Read("t.jsonl");
+  EXPECT_NE(trace.find("\"scene\":-1"), std::string::npos);
+  EXPECT_NE(trace.find("\"loads\":[-1]"), std::string::npos) << "the restart reloaded the file";
+  EXPECT_EQ(trace.find("cannot load"), std::string::npos) << trace;
+
+  Outcome missing = Heelwalker(Common() + " --scene scenes/demos/none.json --seconds 0.1");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.output.find("scenes/demos/none.json"), std::string::npos) << missing.output;
+
+  // The checker reads the scene files outside the build list too.
+  EXPECT_EQ(Heelwalker("--check-scenes --assets " + assets.path()).code, 0);
+  assets.Write("scenes/demos/broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Stack", "initFill": "many"}]}]})");
+  Outcome check = Heelwalker("--check-scenes --assets " + assets.path());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.output.find("scenes/demos/broken.json"), std::string::npos) << check.output;
+}
+
+TEST(ShippedGame, EveryDemoSceneRunsHeadlessWithItsTimeline) {
+  hwtest::TempDir dir;
+  const std::string src = std::getenv("HW_SOURCE_DIR") ? std::getenv("HW_SOURCE_DIR") : ".";
+  for (const char* demo : {"rig", "ragdoll", "stack", "health", "motion", "runner"}) {
+    SCOPED_TRACE(demo);
+    Outcome r = Heelwalker(std::string("--headless --seconds 3 --data-dir ") + dir.path() + " --scene scenes/demos/" + demo +
+                           ".json --input " + src + "/assets/scenes/demos/" + demo + ".timeline --trace " + dir.path() + "/t.jsonl");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(dir.Read("t.jsonl").find("error"), std::string::npos);
+  }
+}
+
+}  // namespace
