@@ -89,6 +89,8 @@ struct LevelRun {
   long frames = 0;
   long drawCalls = 0;
   int maxDrawCalls = 0;
+  double maxDrawCallsAt = 0;  // simulated seconds at the first frame of the most calls
+  int maxDrawCallsViews = 0;  // portal views drawn in that frame
   bool finished = false;
 };
 
@@ -122,7 +124,11 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
       glFinish();
       const int calls = render->LastFrameStats().drawCalls;
       run.drawCalls += calls;
-      run.maxDrawCalls = std::max(run.maxDrawCalls, calls);
+      if (calls > run.maxDrawCalls) {
+        run.maxDrawCalls = calls;
+        run.maxDrawCallsAt = static_cast<double>(run.frames) * dt;
+        run.maxDrawCallsViews = render->LastFrameStats().remoteViews;
+      }
     }
     if (!e.frameRecord().loads.empty()) {
       run.finished = e.frameRecord().loads.back() == buildIndex + 1;
@@ -155,6 +161,8 @@ void Report(benchmark::State& state, const LevelRun& run) {
     state.counters["render_share_of_wall"] = run.split.render / run.wall;
     state.counters["draw_calls_mean"] = static_cast<double>(run.drawCalls) / static_cast<double>(run.frames);
     state.counters["draw_calls_max"] = run.maxDrawCalls;
+    state.counters["draw_calls_max_at_s"] = run.maxDrawCallsAt;
+    state.counters["draw_calls_max_views"] = run.maxDrawCallsViews;
   }
 }
 

@@ -52,4 +52,13 @@ void GpuMesh::Draw(int first, int count) const {
   glBindVertexArray(0);
 }
 
+void GpuMesh::DrawInstanced(int first, int count, int instances) const {
+  if (count < 0) count = indexCount_ - first;
+  if (count <= 0 || instances <= 0) return;
+  glBindVertexArray(vao_);
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(std::uint32_t)), instances);
+  glBindVertexArray(0);
+}
+
 }  // namespace engine

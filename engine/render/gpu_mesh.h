@@ -14,6 +14,8 @@ class GpuMesh {
 
   // Draws indices [first, first + count) (all when count < 0).
   void Draw(int first = 0, int count = -1) const;
+  // Draws indices [first, first + count) `instances` times in one call (gl_InstanceID 0, 1, ...).
+  void DrawInstanced(int first, int count, int instances) const;
   int IndexCount() const { return indexCount_; }
 
  private:

@@ -59,6 +59,23 @@ bool QuadInView(const glm::mat4& viewProj, const glm::mat4& model) {
   return true;
 }
 
+// The rectangle of the screen (normalised device coordinates, x0, y0, x1, y1) that the unit quad
+// under model covers, widened by `margin`; the whole screen when a corner lies behind the eye.
+glm::vec4 QuadScreenRect(const glm::mat4& viewProj, const glm::mat4& model, glm::vec2 margin) {
+  const glm::vec4 corners[4] = {{-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}, {-0.5f, 0.5f, 0, 1}};
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const glm::vec4& corner : corners) {
+    const glm::vec4 c = viewProj * model * corner;
+    if (c.w < 1e-3f) return {-1, -1, 1, 1};
+    const glm::vec2 ndc(c.x / c.w, c.y / c.w);
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  lo = glm::clamp(lo - margin, glm::vec2(-1), glm::vec2(1));
+  hi = glm::clamp(hi + margin, glm::vec2(-1), glm::vec2(1));
+  return {lo.x, lo.y, hi.x, hi.y};
+}
+
 }  // namespace
 
 RemoteViewPass::RemoteViewPass() {
@@ -162,7 +179,11 @@ void RemoteViewPass::DrawViews(const View& main, const std::vector<RemoteView*>&
     glViewport(0, 0, s.width, s.height);
     glClearColor(main.horizon.r, main.horizon.g, main.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const View v = EyeView(main, eye.position, eye.rotation, eye.clipPoint, eye.clipNormal);
+    View v = EyeView(main, eye.position, eye.rotation, eye.clipPoint, eye.clipNormal);
+    // The picture is only seen through the opening, at the same place on the screen: what falls
+    // outside the opening's rectangle is neither drawn nor casts a shadow there.
+    const glm::vec2 margin(4.0f / static_cast<float>(main.width), 4.0f / static_cast<float>(main.height));
+    v.screenRect = QuadScreenRect(main.viewProj, model, margin);
     scene.Draw(v, renderers, textures, stats);
     stats.remoteViews += 1;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -35,7 +36,34 @@ struct Frustum {
       if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
   }
+  // Whether the sphere, swept `reach` metres along `dir`, can touch the volume: the shadow a caster
+  // throws along the light. A plane whose inside lies along the light is crossed by the sweep, so
+  // only the planes that the sweep moves away from can rule it out.
+  bool SweepTouches(const glm::vec3& c, float r, const glm::vec3& dir, float reach) const {
+    for (const glm::vec4& p : planes) {
+      const float d = glm::dot(glm::vec3(p), c) + p.w;
+      const float end = d + reach * glm::dot(glm::vec3(p), dir);
+      if (d < -r && end < -r) return false;
+    }
+    return true;
+  }
 };
+
+// The view-projection narrowed to a rectangle of the screen (in normalised device coordinates):
+// what maps into the rectangle maps to the whole of the narrowed volume. For culling only.
+glm::mat4 Narrowed(const glm::mat4& viewProj, const glm::vec4& rect) {
+  if (rect == glm::vec4(-1, -1, 1, 1)) return viewProj;
+  const float sx = 2.0f / std::max(rect.z - rect.x, 1e-4f), sy = 2.0f / std::max(rect.w - rect.y, 1e-4f);
+  glm::mat4 crop(1);
+  crop[0][0] = sx;
+  crop[1][1] = sy;
+  crop[3][0] = -(rect.x + rect.z) * 0.5f * sx;
+  crop[3][1] = -(rect.y + rect.w) * 0.5f * sy;
+  return crop * viewProj;
+}
+
+// How far along the light a shadow is followed: the depth of the light's box.
+constexpr float kShadowReach = 300.0f;
 
 float MaxAbs(Vector3 v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
 }  // namespace
@@ -113,6 +141,10 @@ void ScenePass::DrawSky(const View& v, FrameStats& stats) {
 }
 
 glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items, FrameStats& stats) {
+  // The shadow map is only read where the view shows something, so a caster counts only if its
+  // shadow, thrown away from the light, can reach the view's volume.
+  const Frustum seen(Narrowed(v.viewProj, v.screenRect));
+  const glm::vec3 away(-v.toLight.x, -v.toLight.y, -v.toLight.z);
   // An orthographic box along the light around the part of the scene in front of the camera,
   // moved in whole shadow-map texels so that shadows do not shimmer as the camera moves.
   const float radius = v.shadowDistance * 0.5f;
@@ -136,19 +168,39 @@ glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items
   glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   const Item* last = nullptr;
   const Frustum volume(lightViewProj);
+  std::vector<const Item*>& batch = shadowBatch_;
+  batch.clear();
   for (const Item& it : items) {
     if (!it.renderer->castShadows || it.material->color.a < 0.5f) continue;
     if (!volume.Touches(it.centre, it.radius)) continue;
+    if (!seen.SweepTouches(it.centre, it.radius, away, kShadowReach)) continue;
     // Extra materials drawn over the same sub-mesh cast no second shadow; other sub-meshes do.
     if (last && it.renderer == last->renderer && it.range.firstIndex == last->range.firstIndex &&
         it.range.indexCount == last->range.indexCount)
       continue;
     last = &it;
-    glUniformMatrix4fv(depth_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-    it.mesh->Draw(it.range.firstIndex, it.range.indexCount);
+    batch.push_back(&it);
+  }
+  // The nearest depth wins whatever the order, so casters are grouped by what they draw.
+  std::stable_sort(batch.begin(), batch.end(), [](const Item* a, const Item* b) {
+    if (a->mesh != b->mesh) return std::less<const GpuMesh*>()(a->mesh, b->mesh);
+    if (a->range.firstIndex != b->range.firstIndex) return a->range.firstIndex < b->range.firstIndex;
+    return a->range.indexCount < b->range.indexCount;
+  });
+  constexpr int kPerCall = 32;  // the size of the depth shader's uModels
+  glm::mat4 models[kPerCall];
+  const GLint modelsAt = depth_->Uniform("uModels");
+  for (size_t i = 0; i < batch.size();) {
+    const Item& first = *batch[i];
+    int n = 0;
+    while (i < batch.size() && n < kPerCall && batch[i]->mesh == first.mesh &&
+           batch[i]->range.firstIndex == first.range.firstIndex && batch[i]->range.indexCount == first.range.indexCount)
+      models[n++] = batch[i++]->model;
+    glUniformMatrix4fv(modelsAt, n, GL_FALSE, glm::value_ptr(models[0]));
+    first.mesh->DrawInstanced(first.range.firstIndex, first.range.indexCount, n);
     stats.drawCalls += 1;
     stats.shadowDrawCalls += 1;
-    stats.triangles += it.range.indexCount / 3;
+    stats.triangles += first.range.indexCount / 3 * n;
   }
   return lightViewProj;
 }
@@ -185,7 +237,7 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
   opaque.clear();
   translucent.clear();
   casters.clear();
-  const Frustum view(v.viewProj);
+  const Frustum view(Narrowed(v.viewProj, v.screenRect));
   // Casters may lie outside the view and still throw a shadow into it: they are kept for the
   // shadow pass, and only what the camera sees is drawn in colour.
   for (MeshRenderer* r : renderers) {

@@ -1,5 +1,6 @@
 // ScenePass: draws the 3D part of a frame — the sky, the directional light's shadow map, the
-// opaque renderers, then the translucent ones from far to near. GPU meshes are kept per
+// opaque renderers, then the translucent ones from far to near. The shadow map draws the casters
+// of one mesh and index range in one instanced call, since a depth map does not depend on order. GPU meshes are kept per
 // primitive kind and per renderer with a mesh from code (re-uploaded when it changes).
 #pragma once
 
@@ -50,6 +51,7 @@ class ScenePass {
   struct CustomEntry { std::uint32_t version = 0; const MeshData* data = nullptr; std::unique_ptr<GpuMesh> mesh; bool seen = false; };
   std::map<std::int64_t, CustomEntry> custom_;
   std::vector<Item> opaque_, translucent_, casters_;  // this frame's lists, reused
+  std::vector<const Item*> shadowBatch_;               // the shadow pass's casters by mesh, reused
 };
 
 }  // namespace engine

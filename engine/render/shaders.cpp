@@ -79,11 +79,12 @@ void main() {
 }
 )";
 
+// Casters of one mesh are drawn together, one instance each: uModels holds their model matrices.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+uniform mat4 uModels[32];
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * uModels[gl_InstanceID] * vec4(aPosition, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(

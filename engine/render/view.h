@@ -26,6 +26,10 @@ struct View {
   Color ambientSky{0.75f, 0.78f, 0.85f, 1}, ambientGround{0.50f, 0.46f, 0.44f, 1};
   bool shadows = true;
   float shadowStrength = 0.55f, shadowDistance = 40;
+  // The part of the screen, in normalised device coordinates (x0, y0, x1, y1), that this view can
+  // show: a view through an opening is only seen through it, so what lies outside its rectangle on
+  // screen is neither drawn nor shadowed. The whole screen by default.
+  glm::vec4 screenRect{-1, -1, 1, 1};
 
   static View From(const Camera* camera, const Light* light, int width, int height);
 };
