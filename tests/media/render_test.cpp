@@ -184,5 +184,26 @@ TEST_F(RenderTest, EverySubMeshOfAMeshFromCodeCastsAShadowAndARepeatedMaterialDo
   EXPECT_EQ(FrameAndDraw().LastFrameStats().shadowDrawCalls, 2);
 }
 
+// Casters of one mesh share a shadow call, 32 at a time: a caster well past the first 32 still
+// throws its shadow. Forty small boxes and then one more stand behind the camera, the sun shining
+// past them onto a wall ahead; the last one's shadow falls on the middle of the screen.
+TEST_F(RenderTest, CastersOfOneMeshAreDrawnTogetherAndTheLastOfManyStillCastsItsShadow) {
+  StartEngine();
+  std::string objects = R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Sun", "components": [{"type": "Light"}]})";
+  for (int i = 0; i < 40; ++i)
+    objects += R"(, {"name": "Filler)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-2 + 0.1 * i) +
+               R"(, -3, -1], "scale": [0.2, 0.2, 0.2], "components": [{"type": "MeshRenderer", "materials": ["#ffffff"]}]})";
+  objects += R"(, {"name": "Last", "position": [0, 0, -1], "components": [{"type": "MeshRenderer", "materials": ["#ffffff"]}]},
+    {"name": "Wall", "position": [0, 0, 10], "scale": [40, 40, 1],
+     "components": [{"type": "MeshRenderer", "materials": ["#ffffff"]}]})";
+  Load(R"({"objects": [)" + objects + "]}");
+  const FrameStats s = FrameAndDraw().LastFrameStats();
+  EXPECT_EQ(s.shadowDrawCalls, 2);  // 42 boxes: 32, then 10
+  const Pixel shadowed = At(width / 2, height / 2), lit = At(width / 2, height / 4);
+  EXPECT_LT(shadowed.r + shadowed.g + shadowed.b + 60, lit.r + lit.g + lit.b)
+      << int(shadowed.r) << " against " << int(lit.r);
+}
+
 }  // namespace
 }  // namespace engine::test
