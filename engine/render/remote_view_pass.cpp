@@ -60,20 +60,43 @@ bool QuadInView(const glm::mat4& viewProj, const glm::mat4& model) {
 }
 
 // The rectangle of the screen (normalised device coordinates, x0, y0, x1, y1) that the unit quad
-// under model covers, widened by `margin`; the whole screen when a corner lies behind the eye.
-glm::vec4 QuadScreenRect(const glm::mat4& viewProj, const glm::mat4& model, glm::vec2 margin) {
+// under model covers once clipped to the view volume, as GL clips it, widened by `margin`; false
+// when nothing of it is left (then the surface draws no pixel and its view is not needed).
+bool QuadScreenRect(const glm::mat4& viewProj, const glm::mat4& model, glm::vec2 margin, glm::vec4& rect) {
   const glm::vec4 corners[4] = {{-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}, {-0.5f, 0.5f, 0, 1}};
+  // Sutherland-Hodgman in clip space against the six planes w ± x, w ± y, w ± z ≥ 0.
+  glm::vec4 a[16], b[16];
+  int n = 4;
+  for (int i = 0; i < 4; ++i) a[i] = viewProj * model * corners[i];
+  for (int plane = 0; plane < 6 && n > 0; ++plane) {
+    const int axis = plane / 2;
+    const float sign = plane % 2 ? -1.0f : 1.0f;
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const glm::vec4& p = a[i];
+      const glm::vec4& q = a[(i + 1) % n];
+      const float dp = p.w + sign * p[axis], dq = q.w + sign * q[axis];
+      if (dp >= 0) b[m++] = p;
+      if ((dp >= 0) != (dq >= 0)) b[m++] = p + (q - p) * (dp / (dp - dq));
+    }
+    n = m;
+    for (int i = 0; i < n; ++i) a[i] = b[i];
+  }
+  if (n == 0) return false;
   glm::vec2 lo(1e9f), hi(-1e9f);
-  for (const glm::vec4& corner : corners) {
-    const glm::vec4 c = viewProj * model * corner;
-    if (c.w < 1e-3f) return {-1, -1, 1, 1};
-    const glm::vec2 ndc(c.x / c.w, c.y / c.w);
+  for (int i = 0; i < n; ++i) {
+    if (a[i].w <= 1e-6f) {  // degenerate: keep the whole screen rather than guess
+      rect = {-1, -1, 1, 1};
+      return true;
+    }
+    const glm::vec2 ndc(a[i].x / a[i].w, a[i].y / a[i].w);
     lo = glm::min(lo, ndc);
     hi = glm::max(hi, ndc);
   }
   lo = glm::clamp(lo - margin, glm::vec2(-1), glm::vec2(1));
   hi = glm::clamp(hi + margin, glm::vec2(-1), glm::vec2(1));
-  return {lo.x, lo.y, hi.x, hi.y};
+  rect = {lo.x, lo.y, hi.x, hi.y};
+  return true;
 }
 
 }  // namespace
@@ -169,6 +192,11 @@ void RemoteViewPass::DrawViews(const View& main, const std::vector<RemoteView*>&
     const Vector2 size = r->SurfaceSize();
     const glm::mat4 model = glm::scale(ModelMatrix(r->SurfaceTransform()), glm::vec3(size.x, size.y, 1));
     if (!QuadInView(main.viewProj, model)) continue;
+    // The picture is only seen through the opening, at the same place on the screen: what falls
+    // outside the opening's rectangle is neither drawn nor casts a shadow there.
+    const glm::vec2 margin(4.0f / static_cast<float>(main.width), 4.0f / static_cast<float>(main.height));
+    glm::vec4 rect;
+    if (!QuadScreenRect(main.viewProj, model, margin, rect)) continue;
     RemoteView::Eye eye;
     if (!r->RemoteEye(main.cameraPosition, cameraRotation, eye)) continue;
     Slot& s = slots_[used++];
@@ -180,10 +208,7 @@ void RemoteViewPass::DrawViews(const View& main, const std::vector<RemoteView*>&
     glClearColor(main.horizon.r, main.horizon.g, main.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     View v = EyeView(main, eye.position, eye.rotation, eye.clipPoint, eye.clipNormal);
-    // The picture is only seen through the opening, at the same place on the screen: what falls
-    // outside the opening's rectangle is neither drawn nor casts a shadow there.
-    const glm::vec2 margin(4.0f / static_cast<float>(main.width), 4.0f / static_cast<float>(main.height));
-    v.screenRect = QuadScreenRect(main.viewProj, model, margin);
+    v.screenRect = rect;
     scene.Draw(v, renderers, textures, stats);
     stats.remoteViews += 1;
   }
