@@ -205,21 +205,39 @@ glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items
   return lightViewProj;
 }
 
-void ScenePass::DrawItem(const Item& it, TextureCache& textures, FrameStats& stats) {
-  const Material& m = *it.material;
-  const Texture* tex = m.mainTexture.empty() ? nullptr : textures.Get(m.mainTexture);
-  (tex ? *tex : textures.White()).Bind(0);
-  glUniformMatrix4fv(lit_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-  glUniformMatrix3fv(lit_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(lit_->Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform2f(lit_->Uniform("uUvOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
-  glUniform2f(lit_->Uniform("uUvScale"), m.mainTextureScale.x, m.mainTextureScale.y);
-  glUniform1i(lit_->Uniform("uUnlit"), m.unlit ? 1 : 0);
-  glUniform1i(lit_->Uniform("uReceiveShadows"), it.renderer->receiveShadows ? 1 : 0);
-  it.mesh->Draw(it.range.firstIndex, it.range.indexCount);
-  stats.drawCalls += 1;
-  stats.triangles += it.range.indexCount / 3;
+void ScenePass::DrawItems(const std::vector<Item>& items, TextureCache& textures, FrameStats& stats) {
+  constexpr int kPerCall = 16;  // the size of the lit shader's uModels
+  glm::mat4 models[kPerCall];
+  glm::mat3 normals[kPerCall];
+  const GLint modelsAt = lit_->Uniform("uModels"), normalsAt = lit_->Uniform("uNormalMatrices");
+  for (size_t i = 0; i < items.size();) {
+    const Item& it = items[i];
+    int n = 0;
+    while (i < items.size() && n < kPerCall) {
+      const Item& o = items[i];
+      if (n > 0 && (o.mesh != it.mesh || o.range.firstIndex != it.range.firstIndex ||
+                    o.range.indexCount != it.range.indexCount || o.renderer->receiveShadows != it.renderer->receiveShadows ||
+                    !(*o.material == *it.material)))
+        break;
+      models[n] = o.model;
+      normals[n] = glm::transpose(glm::inverse(glm::mat3(o.model)));
+      ++n;
+      ++i;
+    }
+    const Material& m = *it.material;
+    const Texture* tex = m.mainTexture.empty() ? nullptr : textures.Get(m.mainTexture);
+    (tex ? *tex : textures.White()).Bind(0);
+    glUniformMatrix4fv(modelsAt, n, GL_FALSE, glm::value_ptr(models[0]));
+    glUniformMatrix3fv(normalsAt, n, GL_FALSE, glm::value_ptr(normals[0]));
+    glUniform4f(lit_->Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform2f(lit_->Uniform("uUvOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform2f(lit_->Uniform("uUvScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+    glUniform1i(lit_->Uniform("uUnlit"), m.unlit ? 1 : 0);
+    glUniform1i(lit_->Uniform("uReceiveShadows"), it.renderer->receiveShadows ? 1 : 0);
+    it.mesh->DrawInstanced(it.range.firstIndex, it.range.indexCount, n);
+    stats.drawCalls += 1;
+    stats.triangles += it.range.indexCount / 3 * n;
+  }
 }
 
 void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers, TextureCache& textures,
@@ -292,14 +310,14 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
   glDisable(GL_BLEND);
-  for (const Item& it : opaque) DrawItem(it, textures, stats);
+  DrawItems(opaque, textures, stats);
   if (!translucent.empty()) {
     std::stable_sort(translucent.begin(), translucent.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& it : translucent) DrawItem(it, textures, stats);
+    DrawItems(translucent, textures, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

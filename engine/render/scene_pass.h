@@ -41,7 +41,9 @@ class ScenePass {
   const GpuMesh* MeshFor(MeshRenderer& r);
   void DrawSky(const View& view, FrameStats& stats);
   glm::mat4 DrawShadowMap(const View& view, const std::vector<Item>& items, FrameStats& stats);
-  void DrawItem(const Item& item, TextureCache& textures, FrameStats& stats);
+  // Draws the items in order, each run of neighbours with one mesh, range and material (up to 16)
+  // in one instanced call: instances are drawn in their order, so the picture is the same.
+  void DrawItems(const std::vector<Item>& items, TextureCache& textures, FrameStats& stats);
 
   std::unique_ptr<GLProgram> lit_, depth_, sky_;
   unsigned emptyVao_ = 0;

@@ -2,12 +2,14 @@
 
 namespace engine::shaders {
 
+// A run of renderers of one mesh and material is drawn as instances: uModels and uNormalMatrices
+// hold each one's matrices.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+uniform mat4 uModels[16];
+uniform mat3 uNormalMatrices[16];
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -15,9 +17,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
 void main() {
-  vec4 w = uModel * vec4(aPosition, 1.0);
+  vec4 w = uModels[gl_InstanceID] * vec4(aPosition, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = uNormalMatrices[gl_InstanceID] * aNormal;
   vUv = aUv;
   vShadow = uLightViewProj * w;
   gl_Position = uViewProj * w;
