@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -310,6 +311,22 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
   glDisable(GL_BLEND);
+  // Opaque items are grouped by what they draw, so that more of them share a call. Each
+  // renderer's own materials keep their order (a later one is drawn over an earlier one on the
+  // same surface): the first key is the material's place on its renderer.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    const auto slot = [](const Item& it) { return it.material - it.renderer->materials.data(); };
+    if (slot(a) != slot(b)) return slot(a) < slot(b);
+    if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
+    if (a.range.indexCount != b.range.indexCount) return a.range.indexCount < b.range.indexCount;
+    if (a.renderer->receiveShadows != b.renderer->receiveShadows) return b.renderer->receiveShadows;
+    const Material &m = *a.material, &n = *b.material;
+    return std::tie(m.color.r, m.color.g, m.color.b, m.color.a, m.mainTexture, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y, m.unlit) <
+           std::tie(n.color.r, n.color.g, n.color.b, n.color.a, n.mainTexture, n.mainTextureOffset.x,
+                    n.mainTextureOffset.y, n.mainTextureScale.x, n.mainTextureScale.y, n.unlit);
+  });
   DrawItems(opaque, textures, stats);
   if (!translucent.empty()) {
     std::stable_sort(translucent.begin(), translucent.end(),

@@ -205,5 +205,28 @@ TEST_F(RenderTest, CastersOfOneMeshAreDrawnTogetherAndTheLastOfManyStillCastsIts
       << int(shadowed.r) << " against " << int(lit.r);
 }
 
+// Neighbouring renderers of one mesh and material share a colour call, 16 at a time, and a box
+// past the first 16 is still drawn where it stands: twenty red boxes in a row across the view.
+TEST_F(RenderTest, NeighboursOfOneMeshAndMaterialShareAColourCallAndEveryOneIsDrawn) {
+  StartEngine();
+  std::string objects = R"({"name": "Cam", "tag": "MainCamera",
+     "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#4080c0", "fogDistance": 0}]})";
+  for (int i = 0; i < 20; ++i)
+    objects += R"(, {"name": "Box)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-1.9 + 0.2 * i) +
+               R"(, 0, 6], "scale": [0.15, 0.15, 0.15], "components": [{"type": "MeshRenderer", "materials": ["#ff0000"]}]})";
+  Load(R"({"objects": [)" + objects + "]}");
+  const FrameStats s = FrameAndDraw().LastFrameStats();
+  EXPECT_EQ(s.drawCalls - s.shadowDrawCalls, 1 + 2);  // the sky, then 16 and 4 boxes
+  // The view is 1.95 m either side at 6 m: beyond 1.22 m right of the centre stand only the
+  // 17th to 20th boxes (from 1.3 m), drawn by the second call.
+  const int from = width / 2 + static_cast<int>(1.22 / 1.95 * (width / 2));
+  int red = 0;
+  for (int x = from; x < width; ++x) {
+    const Pixel p = At(x, height / 2);
+    red += p.r > 150 && p.b < 80 ? 1 : 0;
+  }
+  EXPECT_GE(red, 6);
+}
+
 }  // namespace
 }  // namespace engine::test
