@@ -44,7 +44,10 @@ void AudioSource::Play() {
   silentPitch_ = std::max(pitch, 0.01f);
   const unsigned buffer = audio.Buffer(clip);
   if (!buffer) return;
-  if (!source_) source_ = audio.NewSource();
+  if (!source_) {
+    source_ = audio.NewSource();
+    sourceOwner_ = source_ ? &audio : nullptr;
+  }
   if (!source_) return;
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
@@ -80,11 +83,19 @@ void AudioSource::Update() { Apply(); }
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() {
+void AudioSource::OnDestroy() { ReleaseSource(); }
+
+AudioSource::~AudioSource() { ReleaseSource(); }
+
+void AudioSource::ReleaseSource() {
   if (!source_) return;
+  // Compared, not followed: an audio system that is not the running engine's may be gone (and its
+  // context with it, which took the source along).
   if (Engine* e = Engine::TryCurrent())
-    if (AudioSystem* audio = e->FindSubsystem<AudioSystem>()) audio->ReleaseSource(source_);
+    if (AudioSystem* audio = e->FindSubsystem<AudioSystem>(); audio && audio == sourceOwner_)
+      audio->ReleaseSource(source_);
   source_ = 0;
+  sourceOwner_ = nullptr;
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AudioSystem;
+
 class AudioSource : public Component {
  public:
   std::string clip;  // "sounds/jump.wav"
@@ -21,7 +23,10 @@ class AudioSource : public Component {
   static void Describe(ComponentType<AudioSource>& t);
 
   // Awake: plays at once when playOnAwake. Update (each frame): applies pitch, volume and loop to
-  // the playing sound. OnDisable: stops. OnDestroy: gives the device's source back.
+  // the playing sound. OnDisable: stops. OnDestroy: gives the device's source back. The destructor
+  // gives it back too, for a source told to Play on an object that was never awoken: the engine
+  // runs no OnDisable or OnDestroy for it, and its loop would sound until the device closes.
+  ~AudioSource() override;
   void Awake() override;
   void Update() override;
   void OnDisable() override;
@@ -41,7 +46,11 @@ class AudioSource : public Component {
 
  private:
   void Apply();
+  void ReleaseSource();
   unsigned source_ = 0;
+  // The audio system that gave source_; the source goes back only to it, and only while it is
+  // still the running engine's (scenes go before the engine's services, so it is then alive).
+  AudioSystem* sourceOwner_ = nullptr;
   double startedAt_ = -1;  // real seconds at the last Play (silent timing)
   float silentPitch_ = 1;
 };

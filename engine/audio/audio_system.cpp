@@ -124,6 +124,8 @@ unsigned AudioSystem::Buffer(const std::string& path) {
 unsigned AudioSystem::NewSource() {
   if (!context_) return 0;
   ALuint s = 0;
+  // An error an earlier call left behind would read as this one's and lose the new source.
+  alGetError();
   alGenSources(1, &s);
   if (alGetError() != AL_NO_ERROR) return 0;
   // Interface sounds of a phone game: heard the same wherever the object is.
