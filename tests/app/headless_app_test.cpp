@@ -9,25 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/run_heelwalker.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string output;  // stdout and stderr
-};
-
-Outcome Heelwalker(const std::string& args) {
-  std::string cmd = std::string(HW_GAME_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using apptest::Heelwalker;
+using apptest::Outcome;
 
 class HeadlessApp : public ::testing::Test {
  protected:

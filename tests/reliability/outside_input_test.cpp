@@ -12,25 +12,13 @@
 #include "engine/input/input_timeline.h"
 #include "engine/spline/slide_mesh.h"
 #include "engine/spline/spline_curve.h"
+#include "tests/app/run_heelwalker.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string output;
-};
-
-Outcome Heelwalker(const std::string& args) {
-  std::string cmd = std::string(HW_GAME_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using apptest::Heelwalker;
+using apptest::Outcome;
 
 class OutsideInput : public ::testing::Test {
  protected:
