@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/lib/solution_player.h"
+#include "bench/render_bench.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
@@ -178,16 +179,8 @@ void BM_Level(benchmark::State& state, int buildIndex, app::TimelineEvents solut
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-  engine::GLWindowOptions o;
-  o.width = 720;
-  o.height = 1280;
-  o.hidden = true;
-  o.vsync = false;
-  std::string error;
-  auto window = engine::GLWindow::Create(o, &error);
-  if (!window) std::fprintf(stderr, "bench_levels: no GL context (%s): drawn runs skipped\n", error.c_str());
+  auto window = hwbench::OpenBenchWindow("bench_levels");
+  if (!window) std::fprintf(stderr, "bench_levels: no GL context: drawn runs skipped\n");
   std::vector<std::string> scenes;
   {
     engine::EngineOptions options;
