@@ -54,7 +54,7 @@ golden: build
 SOAK_SECONDS ?= 3600
 soak: deps build/asan/build.ninja
 	@cmake --build build/asan -j $(JOBS) --target soak
-	@ASAN_OPTIONS=detect_leaks=1 build/asan/soak $(SOAK_SECONDS)
+	@ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 build/asan/soak $(SOAK_SECONDS)
 
 clean:
 	rm -rf build
