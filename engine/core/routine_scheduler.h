@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -38,6 +39,7 @@ class RoutineScheduler {
     WaitKind kind = WaitKind::NextFrame;
     double deadline = 0;
     std::int64_t frame = 0;  // frame in which it last ran: a routine runs at most once a frame
+    bool indexed = false;    // listed under its owner in byOwner_
   };
   // Resumes one routine; false when it has finished (or failed) and is gone.
   bool Step(Entry& e);
@@ -45,8 +47,16 @@ class RoutineScheduler {
   bool OwnerGone(const Entry& e) const;
   void Run(bool endOfFrame);
 
+  void Unindex(Entry& e);
+
   const Clock& clock_;
-  std::vector<Entry> entries_;
+  // In start order, which is the order they run in. Each entry stays where it is while it lives,
+  // so a step may start routines (appended) and the owner index can point at it.
+  std::vector<std::unique_ptr<Entry>> entries_;
+  // The waiting routines of each owner: stopping a component's routines (every component of a
+  // destroyed or deactivated object is asked) reads only its own, not every routine.
+  std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;
+  bool ended_ = false;  // some entry has ended since the last sweep
   // The routines whose steps are running (a step may start a routine, whose first step runs
   // inside it): a stop that reaches one (its owner deactivated, or stopping its own routines)
   // marks it, and its frame goes once the step has returned, never under it.

@@ -160,4 +160,30 @@ TEST(Routines, StepsRunAsTheirOwner) {
   EXPECT_EQ(e->guiCommands()[0].depth, 5);
 }
 
+// Stopping is per owner: a component's routines end, the others' go on, and a finished routine
+// already gone from the scheduler is not touched again.
+TEST(Routines, StoppingOneOwnersRoutinesLeavesEveryOtherOwnersRunning) {
+  hwtest::TestEngine e;
+  GameObject& o = GameObject::Create("O");
+  auto& a = o.AddComponent<Waiter>();
+  auto& b = o.AddComponent<Waiter>();
+  auto& c = GameObject::Create("P").AddComponent<Waiter>();
+  a.StartCoroutine(a.GameWait(0));  // finishes in the next frame
+  for (Waiter* w : {&a, &b, &c}) w->StartCoroutine(w->Forever());
+  e.Frames(2);
+  a.StopAllCoroutines();
+  a.StopAllCoroutines();  // twice is harmless
+  e.Frames(2);
+  auto ticks = [](const Waiter& w) { return std::count(w.marks.begin(), w.marks.end(), "tick"); };
+  EXPECT_EQ(ticks(a), 3);
+  EXPECT_EQ(ticks(b), 5);
+  EXPECT_EQ(ticks(c), 5);
+  a.StartCoroutine(a.Forever());  // an owner that was stopped can start again
+  Destroy(&b);
+  e.Frames(2);
+  EXPECT_EQ(ticks(a), 6);
+  EXPECT_EQ(ticks(c), 7);
+  EXPECT_EQ(e->routines().Count(), 2u);
+}
+
 }  // namespace
