@@ -97,12 +97,15 @@ bool RoutineScheduler::Step(Entry& e) {
 void RoutineScheduler::Arm(Entry& e) {
   const RoutineWait& w = e.handle.promise().wait;
   e.kind = e.handle.promise().hasWait ? w.kind : WaitKind::NextFrame;
+  e.seconds = w.seconds;
   switch (e.kind) {
-    case WaitKind::GameSeconds: e.deadline = clock_.time + w.seconds; break;
-    case WaitKind::RealSeconds: e.deadline = clock_.realtimeSinceStartup + w.seconds; break;
-    default: e.deadline = 0; break;
+    case WaitKind::GameSeconds: e.since = clock_.time; break;
+    case WaitKind::RealSeconds: e.since = clock_.realtimeSinceStartup; break;
+    default: e.since = 0; break;
   }
 }
+
+bool RoutineScheduler::Passed(const Entry& e, double now) { return now - e.since >= e.seconds - kWaitTolerance; }
 
 void RoutineScheduler::RunFrame() { Run(false); }
 void RoutineScheduler::RunEndOfFrame() { Run(true); }
@@ -126,9 +129,9 @@ void RoutineScheduler::Run(bool endOfFrame) {
     switch (e.kind) {
       case WaitKind::NextFrame: due = !endOfFrame && e.frame < clock_.frameCount; break;
       case WaitKind::EndOfFrame: due = endOfFrame; break;
-      case WaitKind::GameSeconds: due = !endOfFrame && e.frame < clock_.frameCount && clock_.time >= e.deadline; break;
+      case WaitKind::GameSeconds: due = !endOfFrame && e.frame < clock_.frameCount && Passed(e, clock_.time); break;
       case WaitKind::RealSeconds:
-        due = !endOfFrame && e.frame < clock_.frameCount && clock_.realtimeSinceStartup >= e.deadline;
+        due = !endOfFrame && e.frame < clock_.frameCount && Passed(e, clock_.realtimeSinceStartup);
         break;
     }
     if (!due) continue;

@@ -31,19 +31,26 @@ class RoutineScheduler {
   void RunEndOfFrame();
   size_t Count() const { return entries_.size(); }
 
+  // A timed wait ends on the first frame by which its time has passed to within this: time adds up
+  // frame by frame in steps such as 1/60 s, and lengths come as floats (0.1f is 1.5e-9 s more than
+  // 0.1), so without it a wait of six frames' length could end a frame late.
+  static constexpr double kWaitTolerance = 1e-5;
+
  private:
   struct Entry {
     Routine::Handle handle;
     Component* owner;
     std::weak_ptr<const Object*> ownerToken;
     WaitKind kind = WaitKind::NextFrame;
-    double deadline = 0;
+    double since = 0;    // the clock (game or real) when a timed wait began
+    double seconds = 0;  // its length
     std::int64_t frame = 0;  // frame in which it last ran: a routine runs at most once a frame
     bool indexed = false;    // listed under its owner in byOwner_
   };
   // Resumes one routine; false when it has finished (or failed) and is gone.
   bool Step(Entry& e);
   void Arm(Entry& e);
+  static bool Passed(const Entry& e, double now);
   bool OwnerGone(const Entry& e) const;
   void Run(bool endOfFrame);
 
