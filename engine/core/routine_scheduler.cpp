@@ -65,7 +65,7 @@ bool RoutineScheduler::OwnerGone(const Entry& e) const {
 
 bool RoutineScheduler::Step(Entry& e) {
   // Held apart from the entry: a stop reaching this routine during its step clears the entry's.
-  const Routine::Handle h = e.handle;
+  Routine::Handle h = e.handle;  // not const: libc++ 13's resume() and destroy() are non-const
   auto& promise = h.promise();
   promise.hasWait = false;
   // A routine's step runs as its owner, like the owner's hooks (tweens it starts are bound to it).
