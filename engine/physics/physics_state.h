@@ -59,6 +59,7 @@ enum HeardBits : int {
   kHeardTrigger = 2,
   kIsTrigger = 4,     // the object is a trigger
   kManyPieces = 8,    // a compound: each point names its pieces, the cache does not apply
+  kInfoShift = 4,     // above the bits: the contact tracker's slot for the object (one collider only)
 };
 inline void ForgetHeard(btCollisionObject& o) { o.setUserIndex3(-1); }
 
