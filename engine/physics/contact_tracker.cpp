@@ -18,9 +18,8 @@ bool KeyLess(std::int64_t a1, std::int64_t b1, std::int64_t a2, std::int64_t b2)
 }
 
 // The hot loops below walk thousands of records, colliders and bodies a step, each somewhere else in
-// memory: they ask for what a later iteration will read, so that the misses overlap.
-constexpr size_t kChunk = 32;
-inline void Prefetch(const void* p) { __builtin_prefetch(p); }
+// memory: each chunk's reads are made first in a loop without calls, so that the misses overlap.
+constexpr size_t kChunk = 64;
 // The handle of the Bullet object a collider takes part through.
 const PhysicsHandle* HandleOf(Collider& c) {
   ColliderState& cs = c.State();
@@ -218,10 +217,7 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
 void ContactTracker::Dispatch() {
   // One record per collider pair: compound children and several manifolds fold together. Within a
   // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
-  std::sort(pending_.begin(), pending_.end(), [](const Pending& x, const Pending& y) {
-    if (x.idA != y.idA || x.idB != y.idB) return KeyLess(x.idA, x.idB, y.idA, y.idB);
-    return x.order < y.order;
-  });
+  SortPending();
 
   // Diff against the previous step in key order.
   events_.clear();
@@ -364,13 +360,58 @@ int ContactTracker::WarmDelivery(size_t first, size_t last) {
     for (Collider* c : {e.kindA != Kind::None ? r.rawA : nullptr, e.kindB != Kind::None ? r.rawB : nullptr}) {
       if (!c) continue;
       const ContactListeners& l = c->State().listeners;
-      sum += l.built;
-      for (const auto& token : l.alive) sum += token.expired();
-      for (Component* comp : r.trigger ? l.trigger : l.contact) Prefetch(comp);
+      sum += c->IsDestroying() + l.built;
+      bool alive = true;
+      for (const auto& token : l.alive) alive = alive && !token.expired();
+      // A listener is read only while none has gone: one that has may be freed memory.
+      if (alive)
+        for (Component* comp : r.trigger ? l.trigger : l.contact) sum += comp->HasHooks(~0u);
     }
   }
   warmSink_ += static_cast<float>(sum);
   return sum;
+}
+
+void ContactTracker::SortPending() {
+  // Sorted as small keys, then moved into place once: the scan's entries are too big to shuffle.
+  // Ids fit 32 bits for as long as a game runs, so a pair's key is one number.
+  bool small = true;
+  sortKeys_.clear();
+  for (const Pending& p : pending_) {
+    small = small && p.idA >= 0 && p.idB >= 0 && p.idA <= 0xffffffffll && p.idB <= 0xffffffffll;
+    sortKeys_.push_back({static_cast<std::uint64_t>(p.idA) << 32 | (static_cast<std::uint64_t>(p.idB) & 0xffffffffull),
+                         static_cast<std::uint32_t>(p.order)});
+  }
+  if (small) {
+    // A stable radix sort by bytes, skipping the bytes all keys share: the keys are in scan order,
+    // so equal keys stay in it.
+    std::uint32_t counts[8][256] = {};
+    for (const SortKey& k : sortKeys_)
+      for (int d = 0; d < 8; ++d) ++counts[d][(k.key >> (8 * d)) & 0xff];
+    sortSpare_.resize(sortKeys_.size());
+    for (int d = 0; d < 8; ++d) {
+      std::uint32_t* c = counts[d];
+      if (c[(sortKeys_.empty() ? 0 : sortKeys_[0].key >> (8 * d)) & 0xff] == sortKeys_.size()) continue;
+      std::uint32_t sum = 0;
+      for (int b = 0; b < 256; ++b) {
+        const std::uint32_t n = c[b];
+        c[b] = sum;
+        sum += n;
+      }
+      for (const SortKey& k : sortKeys_) sortSpare_[c[(k.key >> (8 * d)) & 0xff]++] = k;
+      sortKeys_.swap(sortSpare_);
+    }
+  } else {
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [this](const SortKey& x, const SortKey& y) {
+      const Pending& px = pending_[x.order];
+      const Pending& py = pending_[y.order];
+      if (px.idA != py.idA || px.idB != py.idB) return KeyLess(px.idA, px.idB, py.idA, py.idB);
+      return x.order < y.order;
+    });
+  }
+  sorted_.clear();
+  for (const SortKey& k : sortKeys_) sorted_.push_back(pending_[k.order]);
+  pending_.swap(sorted_);
 }
 
 bool ContactTracker::KeepAcrossReadd(const Record& r) const {

@@ -57,7 +57,7 @@ class ContactTracker {
     bool heardA, heardB;
     bool trigger;  // an overlap: one side is a trigger
     bool whole;    // one collider on each of the manifold's objects: every point is the pair's
-    size_t order;  // place in the scan: the dispatcher's manifold order, which does not depend on addresses
+    size_t order;  // place in the scan (its index until sorted): the dispatcher's manifold order, which does not depend on addresses
   };
   // What the scan needs of a Bullet object with one collider, kept together so that the scan reads
   // neither the handle nor the collider (user index 2 holds the slot above the HeardBits). Valid
@@ -111,6 +111,8 @@ class ContactTracker {
   void Deliver(const Event& e, Record& r);
   void Side(Kind kind, Record& r, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
+  // Puts pending_ in key order, and within a key in scan order.
+  void SortPending();
   Record& RecordOf(const Event& e) { return e.fromPrevious ? *previous_[e.index].record : *next_[e.index].record; }
   // The same for the diff: the records of previous_ and what pending_ names from first on, a chunk;
   // returns where the chunk ends.
@@ -121,6 +123,12 @@ class ContactTracker {
   int WarmDelivery(size_t first, size_t last);
 
   std::vector<Pending> pending_;
+  struct SortKey {
+    std::uint64_t key;
+    std::uint32_t order;
+  };
+  std::vector<SortKey> sortKeys_, sortSpare_;
+  std::vector<Pending> sorted_;
   std::vector<ObjectInfo> info_;
   static constexpr size_t kMaxInfo = 1 << 16;
   int infoStamp_ = -1;
