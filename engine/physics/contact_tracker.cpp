@@ -68,7 +68,6 @@ void ContactTracker::Scan(PhysicsWorld& world) {
     const int np = m->getNumContacts();
     if (np == 0) continue;
     const int bits0 = HeardOf(*m->getBody0()), bits1 = HeardOf(*m->getBody1());
-    const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
     if (!((bits0 | bits1) & kManyPieces)) {
       // One collider a side (most manifolds): the pair is known before any point is read, and a pair
       // nobody hears costs nothing more.
@@ -79,6 +78,7 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const ObjectInfo& i0 = info_[static_cast<size_t>(bits0 >> kInfoShift)];
       const ObjectInfo& i1 = info_[static_cast<size_t>(bits1 >> kInfoShift)];
       if (i0.collider == i1.collider || (i0.body && i0.body == i1.body)) continue;
+      const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
       bool touching = false;
       for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
       if (!touching) continue;
@@ -92,6 +92,7 @@ void ContactTracker::Scan(PhysicsWorld& world) {
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     if (!h0 || !h1) continue;
+    const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
     // A compound on one side or both: each point names its pieces.
     Collider* lastA = nullptr;
     Collider* lastB = nullptr;
