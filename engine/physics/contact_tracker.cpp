@@ -362,6 +362,7 @@ int ContactTracker::WarmDelivery(size_t first, size_t last) {
       if (!c) continue;
       const ContactListeners& l = c->State().listeners;
       sum += c->IsDestroying() + l.built;
+      if (l.checkedIn == epoch_) continue;  // delivered to already this round: all at hand
       bool alive = true;
       for (const auto& token : l.alive) alive = alive && !token.expired();
       // A listener is read only while none has gone: one that has may be freed memory.
