@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,6 +47,17 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+std::string AlErrorName(ALenum error) {
+  switch (error) {
+    case AL_INVALID_NAME: return "AL_INVALID_NAME";
+    case AL_INVALID_ENUM: return "AL_INVALID_ENUM";
+    case AL_INVALID_VALUE: return "AL_INVALID_VALUE";
+    case AL_INVALID_OPERATION: return "AL_INVALID_OPERATION";
+    case AL_OUT_OF_MEMORY: return "AL_OUT_OF_MEMORY";
+    default: return "OpenAL error " + std::to_string(error);
+  }
+}
 }  // namespace
 
 AudioSystem::AudioSystem() = default;
@@ -113,11 +125,29 @@ unsigned AudioSystem::Buffer(const std::string& path) {
   const AudioClip* clip = Clip(path);
   if (!clip || !context_) return 0;
   Entry& e = clips_[path];
-  if (!e.buffer) {
-    alGenBuffers(1, &e.buffer);
-    alBufferData(e.buffer, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip->samples.data(),
+  if (e.buffer || e.refused) return e.buffer;
+  // An error an earlier call left behind would read as this buffer's.
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  ALenum error = alGetError();
+  if (error == AL_NO_ERROR) {
+    alBufferData(buffer, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip->samples.data(),
                  static_cast<ALsizei>(clip->samples.size() * sizeof(std::int16_t)), clip->sampleRate);
+    error = alGetError();
   }
+  if (error != AL_NO_ERROR) {
+    // A buffer the device refused would play nothing and stop at once; without one the clip plays
+    // silently with its timing kept, as without a device. Said once: the refusal is remembered.
+    if (buffer) alDeleteBuffers(1, &buffer);
+    alGetError();
+    e.refused = true;
+    Log::Warning("sound clip \"" + path + "\": the sound device refused its samples (" + AlErrorName(error) + ", " +
+                 std::to_string(clip->channels) + " channels, " + std::to_string(clip->samples.size()) + " samples at " +
+                 std::to_string(clip->sampleRate) + " Hz): it plays silently");
+    return 0;
+  }
+  e.buffer = buffer;
   return e.buffer;
 }
 

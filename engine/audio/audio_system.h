@@ -34,7 +34,8 @@ class AudioSystem : public EngineSubsystem {
   // A clip by path under the assets folder (absolute paths as given); nullptr, with one warning
   // per path, when it cannot be read.
   const AudioClip* Clip(const std::string& path);
-  // The device's buffer for a clip; 0 without a device or clip.
+  // The device's buffer for a clip; 0 without a device or clip, or when the device refuses the
+  // clip's samples (one warning naming the clip; it then plays silently, as without a device).
   unsigned Buffer(const std::string& path);
   // A new source (0 without a device); released with ReleaseSource.
   unsigned NewSource();
@@ -54,7 +55,11 @@ class AudioSystem : public EngineSubsystem {
   void* device_ = nullptr;
   void* context_ = nullptr;
   bool tried_ = false;
-  struct Entry { std::unique_ptr<AudioClip> clip; unsigned buffer = 0; };
+  struct Entry {
+    std::unique_ptr<AudioClip> clip;
+    unsigned buffer = 0;
+    bool refused = false;  // the device would not take the samples
+  };
   std::map<std::string, Entry> clips_;
   std::vector<unsigned> voices_;  // oldest first
 };

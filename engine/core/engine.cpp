@@ -208,10 +208,10 @@ void Engine::UnloadScene(Scene& scene) {
   // Every root, also those already asked to be destroyed (RootObjects leaves them out), then
   // whatever the hooks created meanwhile (appended: the index loop reaches it). The objects go in
   // one sweep afterwards: erasing root by root costs the square of the object count.
-  const auto& objects = scene.Objects();
-  for (size_t i = 0; i < objects.size(); ++i) {
-    GameObject& o = *objects[i];
-    if (!o.transform().Parent() || !o.IsDestroying()) DestroyNow(o);
+  const ObjectList& objects = scene.Objects();
+  for (size_t i = 0; i < objects.SlotCount(); ++i) {
+    GameObject* o = objects.Slot(i);  // null where an object left for the persistent scene
+    if (o && (!o->transform().Parent() || !o->IsDestroying())) DestroyNow(*o);
   }
   CompactLive();
   scene.EraseAll();
@@ -248,7 +248,7 @@ void Engine::ProcessDestruction() {
     destroyObjects_.clear();
     for (GameObject* o : objects) DestroyNow(*o);
     CompactLive();
-    for (GameObject* o : objects) o->scene().Erase(*o);
+    Scene::EraseEach(objects);
   }
 }
 

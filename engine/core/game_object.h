@@ -114,6 +114,7 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Scene;
+  friend class ObjectList;
   template <class F>
   void VisitHierarchy(bool includeInactive, F&& f) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -140,6 +141,10 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool awoken_ = false;
   bool prototype_ = false;
+  // Marks of one end-of-frame erasure (Scene::EraseEach).
+  bool leavingParent_ = false;
+  int losingChildren_ = 0;
+  size_t sceneSlot_ = static_cast<size_t>(-1);  // index in the scene's ObjectList
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

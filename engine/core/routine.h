@@ -19,7 +19,7 @@ enum class WaitKind { NextFrame, GameSeconds, RealSeconds, EndOfFrame };
 
 struct RoutineWait {
   WaitKind kind = WaitKind::NextFrame;
-  double seconds = 0;  // duration asked for; the scheduler turns it into a deadline
+  double seconds = 0;  // duration asked for, counted from the step that asked
 };
 
 class Routine {

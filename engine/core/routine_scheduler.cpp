@@ -12,7 +12,7 @@ namespace engine {
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_)
-    if (e.handle) e.handle.destroy();
+    if (e->handle) e->handle.destroy();
 }
 
 void RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -22,17 +22,35 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
   e.owner = &owner;
   e.ownerToken = owner.LifetimeToken();
   e.frame = clock_.frameCount;
-  if (Step(e)) entries_.push_back(e);
+  if (!Step(e)) return;
+  auto& kept = entries_.emplace_back(std::make_unique<Entry>(std::move(e)));
+  kept->indexed = true;
+  byOwner_[&owner].push_back(kept.get());
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
   for (Running& r : running_)
     if (r.owner == &owner) r.stopped = true;
-  for (auto& e : entries_)
-    if (e.owner == &owner && e.handle) {
-      if (!IsRunning(e.handle)) e.handle.destroy();
-      e.handle = {};
-    }
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  std::vector<Entry*> owned = std::move(it->second);
+  byOwner_.erase(it);
+  for (Entry* e : owned) {
+    e->indexed = false;
+    if (!e->handle) continue;
+    if (!IsRunning(e->handle)) e->handle.destroy();
+    e->handle = {};
+    ended_ = true;
+  }
+}
+
+void RoutineScheduler::Unindex(Entry& e) {
+  if (!e.indexed) return;
+  e.indexed = false;
+  auto it = byOwner_.find(e.owner);
+  if (it == byOwner_.end()) return;
+  std::erase(it->second, &e);
+  if (it->second.empty()) byOwner_.erase(it);
 }
 
 bool RoutineScheduler::IsRunning(Routine::Handle h) const {
@@ -46,13 +64,15 @@ bool RoutineScheduler::OwnerGone(const Entry& e) const {
 }
 
 bool RoutineScheduler::Step(Entry& e) {
-  auto& promise = e.handle.promise();
+  // Held apart from the entry: a stop reaching this routine during its step clears the entry's.
+  const Routine::Handle h = e.handle;
+  auto& promise = h.promise();
   promise.hasWait = false;
   // A routine's step runs as its owner, like the owner's hooks (tweens it starts are bound to it).
   Engine* engine = Engine::TryCurrent();
   Component* outer = engine ? engine->ExchangeCurrentComponent(e.owner) : nullptr;
-  running_.push_back({e.handle, e.owner});
-  e.handle.resume();
+  running_.push_back({h, e.owner});
+  h.resume();
   bool stopped = running_.back().stopped;
   running_.pop_back();
   if (engine) engine->ExchangeCurrentComponent(outer);
@@ -65,8 +85,8 @@ bool RoutineScheduler::Step(Entry& e) {
       Log::Error(e.owner->gameObject().Path() + " (" + e.owner->TypeName() + " routine): unknown error");
     }
   }
-  if (stopped || e.handle.done()) {
-    e.handle.destroy();
+  if (stopped || h.done()) {
+    h.destroy();
     e.handle = {};
     return false;
   }
@@ -77,12 +97,15 @@ bool RoutineScheduler::Step(Entry& e) {
 void RoutineScheduler::Arm(Entry& e) {
   const RoutineWait& w = e.handle.promise().wait;
   e.kind = e.handle.promise().hasWait ? w.kind : WaitKind::NextFrame;
+  e.seconds = w.seconds;
   switch (e.kind) {
-    case WaitKind::GameSeconds: e.deadline = clock_.time + w.seconds; break;
-    case WaitKind::RealSeconds: e.deadline = clock_.realtimeSinceStartup + w.seconds; break;
-    default: e.deadline = 0; break;
+    case WaitKind::GameSeconds: e.since = clock_.time; break;
+    case WaitKind::RealSeconds: e.since = clock_.realtimeSinceStartup; break;
+    default: e.since = 0; break;
   }
 }
+
+bool RoutineScheduler::Passed(const Entry& e, double now) { return now - e.since >= e.seconds - kWaitTolerance; }
 
 void RoutineScheduler::RunFrame() { Run(false); }
 void RoutineScheduler::RunEndOfFrame() { Run(true); }
@@ -91,29 +114,37 @@ void RoutineScheduler::Run(bool endOfFrame) {
   // Routines started while we run are appended and wait for their turn in a later pass.
   size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
-    Entry& e = entries_[i];
-    if (!e.handle) continue;
+    Entry& e = *entries_[i];
+    if (!e.handle) {
+      ended_ = true;
+      continue;
+    }
     if (OwnerGone(e)) {
       e.handle.destroy();
       e.handle = {};
+      ended_ = true;
       continue;
     }
     bool due = false;
     switch (e.kind) {
       case WaitKind::NextFrame: due = !endOfFrame && e.frame < clock_.frameCount; break;
       case WaitKind::EndOfFrame: due = endOfFrame; break;
-      case WaitKind::GameSeconds: due = !endOfFrame && e.frame < clock_.frameCount && clock_.time >= e.deadline; break;
+      case WaitKind::GameSeconds: due = !endOfFrame && e.frame < clock_.frameCount && Passed(e, clock_.time); break;
       case WaitKind::RealSeconds:
-        due = !endOfFrame && e.frame < clock_.frameCount && clock_.realtimeSinceStartup >= e.deadline;
+        due = !endOfFrame && e.frame < clock_.frameCount && Passed(e, clock_.realtimeSinceStartup);
         break;
     }
     if (!due) continue;
-    Entry copy = e;
-    copy.frame = clock_.frameCount;
-    bool alive = Step(copy);
-    entries_[i] = alive ? copy : Entry{};
+    e.frame = clock_.frameCount;
+    if (!Step(e)) ended_ = true;
   }
-  std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+  if (!ended_) return;
+  ended_ = false;
+  std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+    if (e->handle) return false;
+    Unindex(*e);
+    return true;
+  });
 }
 
 }  // namespace engine

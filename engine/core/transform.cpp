@@ -20,16 +20,43 @@ void Transform::SetLocalScale(Vector3 s) {
   Touch();
 }
 
+void Transform::Invalidate() {
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  if (parent_) {
+    parent_->Refresh();
+    // The parent's TransformPoint of the local position, its rotation times ours, its scale times
+    // ours: each operation as it always was, so a cached pose is bit for bit the recomposed one.
+    Vector3 scaled = Vector3::Scale(parent_->worldScale_, localPosition_);
+    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * scaled;
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
 Vector3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 Quaternion Transform::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 Vector3 Transform::LossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vector3 p) {

@@ -1,5 +1,8 @@
 // Transform: a scene object's pose, its parent and its children. Local values are stored; world
-// values are derived through the parent chain (lossy scale is the componentwise product, as usual).
+// values are derived through the parent chain (lossy scale is the componentwise product, as usual)
+// and cached: a change of local values or parent marks the transform and everything under it
+// stale, and the next read recomposes from the nearest fresh ancestor down, so reading a
+// transform that has not moved costs nothing however deep it sits.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +78,16 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
-  void Touch() { ++version_; }
+  // Every change of local values or parent goes through here.
+  void Touch() {
+    ++version_;
+    Invalidate();
+  }
+  // Marks this subtree's world poses stale. A stale transform's descendants are all stale (a
+  // read refreshes the ancestors first), so the walk stops at one that already is.
+  void Invalidate();
+  // Recomposes the world pose from the parent's if stale.
+  void Refresh() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -84,6 +96,10 @@ class Transform {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   std::uint32_t version_ = 0;
+  mutable bool stale_ = true;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

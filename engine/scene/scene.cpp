@@ -22,8 +22,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  return *objects_.back();
+  return objects_.Add(std::make_unique<GameObject>(*this, std::move(name)));
 }
 
 GameObject& Scene::CreatePrototype(std::string name) {
@@ -55,38 +54,55 @@ GameObject* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
-std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-  for (auto it = objects_.begin(); it != objects_.end(); ++it)
-    if (it->get() == &object) {
-      std::unique_ptr<GameObject> owned = std::move(*it);
-      objects_.erase(it);
-      return owned;
-    }
-  return nullptr;
-}
+std::unique_ptr<GameObject> Scene::Release(GameObject& object) { return objects_.Remove(object); }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
   object->scene_ = this;
-  objects_.push_back(std::move(object));
+  objects_.Add(std::move(object));
 }
 
-void Scene::Erase(GameObject& object) {
-  if (Transform* p = object.transform_.parent_) std::erase(p->children_, &object.transform_);
-  object.transform_.parent_ = nullptr;
-  // Children are erased with their parent.
-  std::vector<Transform*> children = object.transform().Children();
-  for (Transform* c : children) Erase(c->gameObject());
-  auto owned = Release(object);
-  if (owned) {
-    owned->transform_.children_.clear();
-    owned->transform_.parent_ = nullptr;
+void Scene::EraseEach(const std::vector<GameObject*>& objects) {
+  // Leaving the parents first: many children of one parent going in one frame cost one pass over
+  // its children, not one each; a single one is found by address, without reading the others.
+  std::vector<std::pair<GameObject*, Transform*>> parents;  // each parent once, with its first leaver
+  for (GameObject* o : objects) {
+    Transform* p = o->transform_.parent_;
+    if (!p) continue;
+    o->leavingParent_ = true;
+    GameObject& parent = p->gameObject();
+    if (parent.losingChildren_++ == 0) parents.emplace_back(&parent, &o->transform_);
   }
+  for (auto [parent, first] : parents) {
+    auto& children = parent->transform_.children_;
+    if (parent->losingChildren_ == 1)
+      std::erase(children, first);
+    else
+      std::erase_if(children, [](Transform* c) { return c->gameObject().leavingParent_; });
+    parent->losingChildren_ = 0;
+  }
+  for (GameObject* o : objects) {
+    o->leavingParent_ = false;
+    o->transform_.parent_ = nullptr;
+    o->transform_.Invalidate();
+    o->scene_->EraseSubtree(*o);
+  }
+}
+
+void Scene::EraseSubtree(GameObject& object) {
+  // Children are erased with their parent, and freed before it.
+  std::vector<Transform*> children = std::move(object.transform_.children_);
+  object.transform_.children_.clear();
+  for (Transform* c : children) {
+    c->parent_ = nullptr;
+    c->Invalidate();
+    EraseSubtree(c->gameObject());
+  }
+  Release(object);  // freed here, after its children
 }
 
 void Scene::EraseAll() {
   // Moved out first: a component's destructor that reaches the scene finds it already empty.
-  auto objects = std::move(objects_);
-  objects_.clear();
+  auto objects = objects_.TakeAll();
   for (auto& o : objects) {
     o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();

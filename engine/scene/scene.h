@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/object_list.h"
+
 namespace engine {
 
 class GameObject;
@@ -31,14 +33,18 @@ class Scene {
   // Root objects in creation order.
   std::vector<GameObject*> RootObjects() const;
   // Every object, creation order.
-  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  const ObjectList& Objects() const { return objects_; }
   // By path of names from the root ("Player/Body").
   GameObject* Find(std::string_view path) const;
 
   // Engine side.
   std::unique_ptr<GameObject> Release(GameObject& object);
   void Adopt(std::unique_ptr<GameObject> object);
-  void Erase(GameObject& object);
+  void Erase(GameObject& object) { EraseEach({&object}); }
+  // Erases objects (of any scenes) with their subtrees, as the end of a frame does: each leaves its
+  // parent first (one pass over a parent's children, however many of them go), then each subtree
+  // is freed, children before their parent, in the order given.
+  static void EraseEach(const std::vector<GameObject*>& objects);
   // Every object at once (the scene's unload, once their hooks have run): linear in their number.
   void EraseAll();
   bool IsPrototype(const GameObject& object) const;
@@ -52,6 +58,7 @@ class Scene {
   void SetUnloading() {
     unloading_ = true;
     awake_ = false;
+    objects_.KeepGaps(true);
   }
   void ClearPrototypes();
 
@@ -65,7 +72,9 @@ class Scene {
   bool persistent_ = false;
   bool awake_ = false;
   bool unloading_ = false;
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  void EraseSubtree(GameObject& object);
+
+  ObjectList objects_;
   std::vector<std::unique_ptr<GameObject>> prototypes_;
 };
 

@@ -160,4 +160,70 @@ TEST(Routines, StepsRunAsTheirOwner) {
   EXPECT_EQ(e->guiCommands()[0].depth, 5);
 }
 
+// Stopping is per owner: a component's routines end, the others' go on, and a finished routine
+// already gone from the scheduler is not touched again.
+TEST(Routines, StoppingOneOwnersRoutinesLeavesEveryOtherOwnersRunning) {
+  hwtest::TestEngine e;
+  GameObject& o = GameObject::Create("O");
+  auto& a = o.AddComponent<Waiter>();
+  auto& b = o.AddComponent<Waiter>();
+  auto& c = GameObject::Create("P").AddComponent<Waiter>();
+  a.StartCoroutine(a.GameWait(0));  // finishes in the next frame
+  for (Waiter* w : {&a, &b, &c}) w->StartCoroutine(w->Forever());
+  e.Frames(2);
+  a.StopAllCoroutines();
+  a.StopAllCoroutines();  // twice is harmless
+  e.Frames(2);
+  auto ticks = [](const Waiter& w) { return std::count(w.marks.begin(), w.marks.end(), "tick"); };
+  EXPECT_EQ(ticks(a), 3);
+  EXPECT_EQ(ticks(b), 5);
+  EXPECT_EQ(ticks(c), 5);
+  a.StartCoroutine(a.Forever());  // an owner that was stopped can start again
+  Destroy(&b);
+  e.Frames(2);
+  EXPECT_EQ(ticks(a), 6);
+  EXPECT_EQ(ticks(c), 7);
+  EXPECT_EQ(e->routines().Count(), 2u);
+}
+
+struct FrameOfEnd : Component {
+  std::int64_t ended = -1;
+  Routine Wait(double seconds, bool real) {
+    if (real)
+      co_await WaitForSecondsRealtime(seconds);
+    else
+      co_await WaitForSeconds(seconds);
+    ended = Time::FrameCount();
+  }
+};
+
+// A wait of N seconds ends on the first frame by which N seconds have passed, counted to within
+// 1e-5 s: time added up frame by frame, and a duration given as a float (0.1f is 1.5e-9 more than
+// 0.1), must not cost a frame more than the arithmetic says.
+TEST(Routines, AWaitEndsOnTheFirstFrameByWhichItsTimeHasPassed) {
+  struct Case {
+    double seconds;
+    double step;
+    std::int64_t frame;
+  };
+  const Case cases[] = {
+      {0.1, 1.0 / 60, 6},   {0.1f, 1.0 / 60, 6},   {0.5f, 1.0 / 60, 30},  {1.0, 1.0 / 60, 60},
+      {1.0 / 3, 1.0 / 30, 10}, {0.3f, 0.1, 3},    {0.05, 0.02, 3},      {0.01, 1.0 / 60, 1},
+      {0.0, 1.0 / 60, 1},   {0.7f, 0.01, 70},     {2.0, 1.0 / 60, 120},  {0.1 + 2e-5, 1.0 / 60, 7},
+  };
+  for (bool real : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(real ? "real" : "game") + " wait of " + std::to_string(c.seconds) + " s at steps of " +
+                   std::to_string(c.step) + " s");
+      hwtest::TestEngine e;
+      e.Frames(3, c.step);  // started from a frame's hooks, a while into the run
+      auto& w = GameObject::Create().AddComponent<FrameOfEnd>();
+      const std::int64_t start = Time::FrameCount();
+      w.StartCoroutine(w.Wait(c.seconds, real));
+      for (int i = 0; i < 200 && w.ended < 0; ++i) e.Frames(1, c.step);
+      EXPECT_EQ(w.ended - start, c.frame);
+    }
+  }
+}
+
 }  // namespace
