@@ -17,6 +17,9 @@ bool KeyLess(std::int64_t a1, std::int64_t b1, std::int64_t a2, std::int64_t b2)
   return a1 != a2 ? a1 < a2 : b1 < b2;
 }
 
+// The hot loops below walk thousands of records, colliders and bodies a step, each somewhere else in
+// memory: each chunk's reads are made first in a loop without calls, so that the misses overlap.
+constexpr size_t kChunk = 64;
 // The handle of the Bullet object a collider takes part through.
 const PhysicsHandle* HandleOf(Collider& c) {
   ColliderState& cs = c.State();
@@ -26,9 +29,19 @@ const PhysicsHandle* HandleOf(Collider& c) {
 
 }  // namespace
 
-int ContactTracker::HeardOf(const btCollisionObject& o) const {
-  const int epoch = static_cast<int>(listenEpoch_ & 0x7fffffff);
-  if (o.getUserIndex3() == epoch) return o.getUserIndex2();
+int ContactTracker::HeardOf(const btCollisionObject& o) {
+  int stamp = Stamp();
+  if (o.getUserIndex3() == stamp) return o.getUserIndex2();
+  if (stamp == infoStamp_ && info_.size() >= kMaxInfo) {
+    // Bodies rebuilt again and again under one stamp leave stale slots behind: start afresh.
+    ++infoGeneration_;
+    stamp = Stamp();
+  }
+  if (stamp != infoStamp_) {
+    // Every cached answer is stale: their slots go with them.
+    info_.clear();
+    infoStamp_ = stamp;
+  }
   auto* h = static_cast<const PhysicsHandle*>(o.getUserPointer());
   int bits = 0;
   if (!h || !h->collider) {
@@ -37,11 +50,13 @@ int ContactTracker::HeardOf(const btCollisionObject& o) const {
     if (h->kind == PhysicsHandle::Kind::Trigger) bits |= kIsTrigger;
     if (MayBeHeard(*h->collider, false, listenEpoch_)) bits |= kHeardContact;
     if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
+    bits |= static_cast<int>(info_.size()) << kInfoShift;
+    info_.push_back({h->collider, h->collider->State().body, h->collider->GetInstanceID()});
   }
   // The cache is ours to write: Bullet never reads the user indices.
   auto& writable = const_cast<btCollisionObject&>(o);
   writable.setUserIndex2(bits);
-  writable.setUserIndex3(epoch);
+  writable.setUserIndex3(stamp);
   return bits;
 }
 
@@ -60,28 +75,24 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const int wanted = trigger ? kHeardTrigger : kHeardContact;
       const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
       if (!heard0 && !heard1) continue;
+      const ObjectInfo& i0 = info_[static_cast<size_t>(bits0 >> kInfoShift)];
+      const ObjectInfo& i1 = info_[static_cast<size_t>(bits1 >> kInfoShift)];
+      if (i0.collider == i1.collider || (i0.body && i0.body == i1.body)) continue;
+      const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+      bool touching = false;
+      for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
+      if (!touching) continue;
+      const bool swap = i1.id < i0.id;
+      const ObjectInfo& a = swap ? i1 : i0;
+      const ObjectInfo& b = swap ? i0 : i1;
+      pending_.push_back({a.id, b.id, a.collider, b.collider, a.body, b.body, &world, m, swap, asleep,
+                          swap ? heard1 : heard0, swap ? heard0 : heard1, trigger, true, pending_.size()});
+      continue;
     }
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
     auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     if (!h0 || !h1) continue;
     const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
-    if (h0->collider && h1->collider) {
-      const bool trigger = ((bits0 | bits1) & kIsTrigger) != 0;
-      const int wanted = trigger ? kHeardTrigger : kHeardContact;
-      const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
-      Collider* c0 = h0->collider;
-      Collider* c1 = h1->collider;
-      if (c0 == c1 || (c0->State().body && c0->State().body == c1->State().body)) continue;
-      bool touching = false;
-      for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
-      if (!touching) continue;
-      const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep,
-                          swap ? heard1 : heard0, swap ? heard0 : heard1, pending_.size()});
-      continue;
-    }
     // A compound on one side or both: each point names its pieces.
     Collider* lastA = nullptr;
     Collider* lastB = nullptr;
@@ -108,8 +119,8 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool trigger = a->IsTrigger() || b->IsTrigger();
       const bool heardA = Heard(*a, trigger), heardB = Heard(*b, trigger);
       if (!heardA && !heardB) continue;
-      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, &world, m, swap, asleep, heardA, heardB,
-                          pending_.size()});
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, a->State().body, b->State().body, &world,
+                          m, swap, asleep, heardA, heardB, trigger, false, pending_.size()});
     }
   }
 }
@@ -128,8 +139,8 @@ void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
 // Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)).
 void ContactTracker::Fill(Record& r, size_t first, size_t last) {
   const Pending& p = pending_[first];
-  Rigidbody* ba = p.a->State().body;
-  Rigidbody* bb = p.b->State().body;
+  Rigidbody* ba = p.bodyA;
+  Rigidbody* bb = p.bodyB;
   if (ba != r.bodyA || bb != r.bodyB) {
     r.bodyA = ba;
     r.bodyB = bb;
@@ -165,10 +176,10 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
   for (size_t j = first; j < last; ++j) {
     const Pending& q = pending_[j];
     const btPersistentManifold* m = q.manifold;
-    auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
-    auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     // With one collider a side every point is the pair's; pieces of compounds are told apart.
-    const bool whole = h0->collider && h1->collider;
+    const bool whole = q.whole;
+    auto* h0 = whole ? nullptr : static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
+    auto* h1 = whole ? nullptr : static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kSlop) continue;
@@ -207,35 +218,35 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
 void ContactTracker::Dispatch() {
   // One record per collider pair: compound children and several manifolds fold together. Within a
   // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
-  std::sort(pending_.begin(), pending_.end(), [](const Pending& x, const Pending& y) {
-    if (x.idA != y.idA || x.idB != y.idB) return KeyLess(x.idA, x.idB, y.idA, y.idB);
-    return x.order < y.order;
-  });
+  SortPending();
 
   // Diff against the previous step in key order.
   events_.clear();
   next_.clear();
   size_t pi = 0, ci = 0;
+  size_t warmedP = 0, warmedC = 0;
   while (pi < previous_.size() || ci < pending_.size()) {
+    if (pi >= warmedP) warmedP = WarmPrevious(warmedP);
+    if (ci >= warmedC) warmedC = WarmPending(warmedC);
     size_t cj = ci;
     if (ci < pending_.size())
       while (cj < pending_.size() && pending_[cj].idA == pending_[ci].idA && pending_[cj].idB == pending_[ci].idB) ++cj;
     bool takePrev = ci == pending_.size() ||
                     (pi < previous_.size() &&
-                     KeyLess(previous_[pi]->idA, previous_[pi]->idB, pending_[ci].idA, pending_[ci].idB));
-    bool both = !takePrev && pi < previous_.size() && previous_[pi]->idA == pending_[ci].idA &&
-                previous_[pi]->idB == pending_[ci].idB;
-    if (both && previous_[pi]->trigger != (pending_[ci].a->IsTrigger() || pending_[ci].b->IsTrigger())) {
+                     KeyLess(previous_[pi].idA, previous_[pi].idB, pending_[ci].idA, pending_[ci].idB));
+    bool both = !takePrev && pi < previous_.size() && previous_[pi].idA == pending_[ci].idA &&
+                previous_[pi].idB == pending_[ci].idB;
+    if (both && previous_[pi].trigger != pending_[ci].trigger) {
       // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
       // or the other way round.
-      const Record& old = *previous_[pi];
+      const Record& old = *previous_[pi].record;
       events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
       ++pi;
       continue;
     }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
-      Record& r = *next_.back();
+      Record& r = *next_.back().record;
       const Pending& p = pending_[ci];
       // A side that was not listening until now hears a begin; one that stopped hears nothing.
       const Kind kindA = p.heardA ? (r.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
@@ -251,7 +262,7 @@ void ContactTracker::Dispatch() {
       ++pi;
       ci = cj;
     } else if (takePrev) {
-      Record& old = *previous_[pi];
+      Record& old = *previous_[pi].record;
       if (KeepAcrossReadd(old)) {
         next_.push_back(std::move(previous_[pi]));
         events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, false,
@@ -271,17 +282,17 @@ void ContactTracker::Dispatch() {
       const Pending& p = pending_[ci];
       r->idA = p.idA;
       r->idB = p.idB;
-      r->trigger = p.a->IsTrigger() || p.b->IsTrigger();
+      r->trigger = p.trigger;
       r->a.Reset(p.a);
       r->b.Reset(p.b);
       r->rawA = p.a;
       r->rawB = p.b;
-      r->bodyA = p.a->State().body;
-      r->bodyB = p.b->State().body;
+      r->bodyA = p.bodyA;
+      r->bodyB = p.bodyB;
       r->heardA = p.heardA;
       r->heardB = p.heardB;
       Fill(*r, ci, cj);
-      next_.push_back(std::move(r));
+      next_.push_back({p.idA, p.idB, p.trigger, std::move(r)});
       events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
                          next_.size() - 1});
       ci = cj;
@@ -291,16 +302,118 @@ void ContactTracker::Dispatch() {
   trustRaw_ = removals_ == removalsSeen_;
   removalsSeen_ = removals_;
   // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
-  for (const Event& e : events_) Deliver(e, e.fromPrevious ? *previous_[e.index] : *next_[e.index]);
+  for (size_t i = 0; i < events_.size(); i += kChunk) {
+    const size_t end = std::min(events_.size(), i + kChunk);
+    WarmDelivery(i, end);
+    for (size_t k = i; k < end; ++k) Deliver(events_[k], RecordOf(events_[k]));
+  }
   // Ended records go back to the pool, emptied of their references.
-  for (auto& r : previous_) {
-    if (!r) continue;
-    *r = Record{};
-    if (spare_.size() < 4096) spare_.push_back(std::move(r));
+  for (Entry& e : previous_) {
+    if (!e.record) continue;
+    *e.record = Record{};
+    if (spare_.size() < 4096) spare_.push_back(std::move(e.record));
   }
   previous_.swap(next_);
   next_.clear();
   ++epoch_;
+}
+
+size_t ContactTracker::WarmPrevious(size_t first) {
+  const size_t last = std::min(previous_.size(), first + kChunk);
+  float sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    const Record& r = *previous_[i].record;
+    sum += static_cast<float>(r.heardA);
+    if (r.heardA)
+      for (const ContactPoint& cp : r.forA.contacts_) sum += cp.separation;
+    if (r.heardB)
+      for (const ContactPoint& cp : r.forB.contacts_) sum += cp.separation;
+  }
+  warmSink_ += sum;
+  return last;
+}
+
+size_t ContactTracker::WarmPending(size_t first) {
+  const size_t last = std::min(pending_.size(), first + kChunk);
+  float sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    const Pending& p = pending_[i];
+    if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
+    if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
+    const btPersistentManifold* m = p.manifold;
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      sum += pt.getDistance() + pt.m_positionWorldOnA.x() + pt.m_positionWorldOnB.x() + pt.m_normalWorldOnB.x() +
+             pt.getAppliedImpulse();
+    }
+  }
+  warmSink_ += sum;
+  return last;
+}
+
+int ContactTracker::WarmDelivery(size_t first, size_t last) {
+  // Raw collider pointers are safe to follow only while no collider has left.
+  if (!trustRaw_) return 0;
+  int sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    const Event& e = events_[i];
+    const Record& r = RecordOf(e);
+    for (Collider* c : {e.kindA != Kind::None ? r.rawA : nullptr, e.kindB != Kind::None ? r.rawB : nullptr}) {
+      if (!c) continue;
+      const ContactListeners& l = c->State().listeners;
+      sum += c->IsDestroying() + l.built;
+      if (l.checkedIn == epoch_) continue;  // delivered to already this round: all at hand
+      bool alive = true;
+      for (const auto& token : l.alive) alive = alive && !token.expired();
+      // A listener is read only while none has gone: one that has may be freed memory.
+      if (alive)
+        for (Component* comp : r.trigger ? l.trigger : l.contact) sum += comp->HasHooks(~0u);
+    }
+  }
+  warmSink_ += static_cast<float>(sum);
+  return sum;
+}
+
+void ContactTracker::SortPending() {
+  // Sorted as small keys, then moved into place once: the scan's entries are too big to shuffle.
+  // Ids fit 32 bits for as long as a game runs, so a pair's key is one number.
+  bool small = true;
+  sortKeys_.clear();
+  for (const Pending& p : pending_) {
+    small = small && p.idA >= 0 && p.idB >= 0 && p.idA <= 0xffffffffll && p.idB <= 0xffffffffll;
+    sortKeys_.push_back({static_cast<std::uint64_t>(p.idA) << 32 | (static_cast<std::uint64_t>(p.idB) & 0xffffffffull),
+                         static_cast<std::uint32_t>(p.order)});
+  }
+  if (small) {
+    // A stable radix sort by bytes, skipping the bytes all keys share: the keys are in scan order,
+    // so equal keys stay in it.
+    std::uint32_t counts[8][256] = {};
+    for (const SortKey& k : sortKeys_)
+      for (int d = 0; d < 8; ++d) ++counts[d][(k.key >> (8 * d)) & 0xff];
+    sortSpare_.resize(sortKeys_.size());
+    for (int d = 0; d < 8; ++d) {
+      std::uint32_t* c = counts[d];
+      if (c[(sortKeys_.empty() ? 0 : sortKeys_[0].key >> (8 * d)) & 0xff] == sortKeys_.size()) continue;
+      std::uint32_t sum = 0;
+      for (int b = 0; b < 256; ++b) {
+        const std::uint32_t n = c[b];
+        c[b] = sum;
+        sum += n;
+      }
+      for (const SortKey& k : sortKeys_) sortSpare_[c[(k.key >> (8 * d)) & 0xff]++] = k;
+      sortKeys_.swap(sortSpare_);
+    }
+  } else {
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [this](const SortKey& x, const SortKey& y) {
+      const Pending& px = pending_[x.order];
+      const Pending& py = pending_[y.order];
+      if (px.idA != py.idA || px.idB != py.idB) return KeyLess(px.idA, px.idB, py.idA, py.idB);
+      return x.order < y.order;
+    });
+  }
+  sorted_.clear();
+  for (const SortKey& k : sortKeys_) sorted_.push_back(pending_[k.order]);
+  pending_.swap(sorted_);
 }
 
 bool ContactTracker::KeepAcrossReadd(const Record& r) const {
@@ -318,7 +431,7 @@ bool ContactTracker::KeepAcrossReadd(const Record& r) const {
 
 void ContactTracker::Forget(PhysicsWorld* world) {
   previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
-                                 [world](const std::unique_ptr<Record>& r) { return r->world == world; }),
+                                 [world](const Entry& e) { return e.record->world == world; }),
                   previous_.end());
 }
 

@@ -3,7 +3,11 @@
 // determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
 // the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
 // only a side that hears is filled (contact_listeners.h): a side that starts listening while its
-// pair touches gets an enter, one that stops gets nothing more. Internal to engine/physics.
+// pair touches gets an enter, one that stops gets nothing more. With a listener on every body there
+// are thousands of heard pairs a step, each reading records, points, bodies and listeners spread
+// over memory: the scan reads a dense table instead of the scene's objects, the sort moves small
+// keys, and the diff and the delivery read each chunk's data ahead in a loop without calls, so that
+// the cache misses overlap instead of queueing. Internal to engine/physics.
 #pragma once
 
 #include <cstdint>
@@ -48,30 +52,50 @@ class ContactTracker {
     std::int64_t idA, idB;
     Collider* a;
     Collider* b;
+    Rigidbody* bodyA;  // the colliders' bodies, as resolved at the last sync
+    Rigidbody* bodyB;
     PhysicsWorld* world;
     const btPersistentManifold* manifold;
     bool swapped;  // a is the manifold's body 1
     bool asleep;   // Bullet left the manifold as it was: both objects sleep
     bool heardA, heardB;
-    size_t order;  // place in the scan: the dispatcher's manifold order, which does not depend on addresses
+    bool trigger;  // an overlap: one side is a trigger
+    bool whole;    // one collider on each of the manifold's objects: every point is the pair's
+    size_t order;  // place in the scan (its index until sorted): the dispatcher's manifold order, which does not depend on addresses
   };
-  struct Record {
+  // What the scan needs of a Bullet object with one collider, kept together so that the scan reads
+  // neither the handle nor the collider (user index 2 holds the slot above the HeardBits). Valid
+  // while the stamp holds: the listener epoch and the removals, which grow whenever a collider may
+  // have come, gone or changed body; a handle that changes its collider forgets its cache.
+  struct ObjectInfo {
+    Collider* collider;
+    Rigidbody* body;
+    std::int64_t id;
+  };
+  // The fields every step reads come first, in one cache line.
+  struct alignas(64) Record {
     std::int64_t idA = 0, idB = 0;
     PhysicsWorld* world = nullptr;
-    bool trigger = false;
-    Ref<Collider> a, b;
-    // The same colliders, read directly while no collider has left the simulation since the
-    // last round: a collider is freed only after it has left, and its records end in the round
-    // after it did.
+    // The colliders, read directly while no collider has left the simulation since the last
+    // round: a collider is freed only after it has left, and its records end in the round after
+    // it did.
     Collider* rawA = nullptr;
     Collider* rawB = nullptr;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+    bool trigger = false;
+    bool heardA = false, heardB = false;  // filled and delivered for this side
+    bool namedA = false, namedB = false;  // this side's record names the parties
+    Ref<Collider> a, b;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays).
     Collision forA, forB;
-    Rigidbody* bodyA = nullptr;
-    Rigidbody* bodyB = nullptr;
-    bool heardA = false, heardB = false;  // filled and delivered for this side
-    bool namedA = false, namedB = false;  // this side's record names the parties
+  };
+  // A record in a per-step list, its key beside it so that the diff walks one array.
+  struct Entry {
+    std::int64_t idA, idB;
+    bool trigger;
+    std::unique_ptr<Record> record;
   };
   enum class Kind { None, Enter, Stay, Exit };
   struct Event {
@@ -82,18 +106,40 @@ class ContactTracker {
 
   // Whether anyone hears the collider's pairs of this kind.
   bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
-  // HeardBits of a Bullet object, from its cache or found again.
-  int HeardOf(const btCollisionObject& o) const;
+  // What a Bullet object's cached HeardBits and slot were found at.
+  int Stamp() const { return static_cast<int>((listenEpoch_ + removals_ + infoGeneration_) & 0x7fffffff); }
+  // HeardBits of a Bullet object, from its cache or found again, with its slot in info_ above them.
+  int HeardOf(const btCollisionObject& o);
   void Fill(Record& r, size_t first, size_t last);
   void Name(Record& r, bool sideA, const Pending& p);
   void Deliver(const Event& e, Record& r);
   void Side(Kind kind, Record& r, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
+  // Puts pending_ in key order, and within a key in scan order.
+  void SortPending();
+  Record& RecordOf(const Event& e) { return e.fromPrevious ? *previous_[e.index].record : *next_[e.index].record; }
+  // The same for the diff: the records of previous_ and what pending_ names from first on, a chunk;
+  // returns where the chunk ends.
+  size_t WarmPrevious(size_t first);
+  size_t WarmPending(size_t first);
+  // Reads ahead what delivering events_[first, last) will read, in a loop without calls, so that
+  // the misses overlap; changes nothing.
+  int WarmDelivery(size_t first, size_t last);
 
   std::vector<Pending> pending_;
+  struct SortKey {
+    std::uint64_t key;
+    std::uint32_t order;
+  };
+  std::vector<SortKey> sortKeys_, sortSpare_;
+  std::vector<Pending> sorted_;
+  std::vector<ObjectInfo> info_;
+  static constexpr size_t kMaxInfo = 1 << 16;
+  int infoStamp_ = -1;
+  std::int64_t infoGeneration_ = 0;
   // Records live on the heap so that the per-step lists move pointers, not records.
-  std::vector<std::unique_ptr<Record>> previous_;
-  std::vector<std::unique_ptr<Record>> next_;
+  std::vector<Entry> previous_;
+  std::vector<Entry> next_;
   std::vector<std::unique_ptr<Record>> spare_;
   std::vector<Event> events_;
   std::vector<Component*> targets_;
@@ -101,6 +147,7 @@ class ContactTracker {
   std::int64_t listenEpoch_ = 0;
   std::int64_t removals_ = 0, removalsSeen_ = 0;
   bool trustRaw_ = false;
+  float warmSink_ = 0;  // what the warming loops read, kept so that they are not optimised away
 };
 
 }  // namespace engine

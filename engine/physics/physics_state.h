@@ -52,13 +52,15 @@ inline Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 // Who hears a Bullet object's one collider is cached on the object itself, which Bullet's step has
-// just touched: user index 2 holds these bits, user index 3 the listener epoch they were found at
-// (-1, Bullet's initial value, or any other epoch: to be found again).
+// just touched: user index 2 holds these bits and, above them, the contact tracker's slot for the
+// object; user index 3 the tracker's stamp they were found at (-1, Bullet's initial value, or any
+// other stamp: to be found again).
 enum HeardBits : int {
   kHeardContact = 1,
   kHeardTrigger = 2,
   kIsTrigger = 4,     // the object is a trigger
   kManyPieces = 8,    // a compound: each point names its pieces, the cache does not apply
+  kInfoShift = 4,     // above the bits: the contact tracker's slot for the object (one collider only)
 };
 inline void ForgetHeard(btCollisionObject& o) { o.setUserIndex3(-1); }
 

@@ -1,5 +1,9 @@
 // Contacts: begin/stay/end, what a contact record carries, layers, and the cases where bodies or
 // colliders change while they touch.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
@@ -332,6 +336,41 @@ TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheStepGoesOn) {
   EXPECT_TRUE(log.Contains("OnCollisionEnter"));
   EXPECT_TRUE(log.Contains("boom"));
   EXPECT_EQ(hooks.enter, 1);
+}
+
+TEST_F(PhysicsTest, HooksRunInColliderIdOrderWhateverOrderBulletHoldsThePairsIn) {
+  // Boxes side by side on the floor and against each other, their ids spread over several bytes by
+  // objects made in between, and added to Bullet in the reverse of their id order.
+  struct OrderRecorder : engine::Component {
+    std::vector<std::pair<std::int64_t, std::int64_t>>* log = nullptr;
+    void OnCollisionEnter(const engine::Collision& c) override {
+      log->push_back({c.thisCollider()->GetInstanceID(), c.collider()->GetInstanceID()});
+    }
+  };
+  std::vector<std::pair<std::int64_t, std::int64_t>> log;
+  GameObject& floor = Floor();
+  floor.AddComponent<OrderRecorder>().log = &log;
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 12; ++i) {
+    for (int k = 0; k < 40 * i; ++k) GameObject::Create("Filler");
+    GameObject& b = Box("Box", {i * 0.999f - 6, 0.5f, 0}, {1, 1, 1}, true);
+    b.AddComponent<OrderRecorder>().log = &log;
+    boxes.push_back(&b);
+  }
+  ASSERT_GT(boxes.back()->GetComponent<engine::Collider>()->GetInstanceID(), 256);
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) (*it)->SetActive(false);
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) (*it)->SetActive(true);
+  Steps(1);
+  // Twelve box-floor pairs and the eleven between neighbours, each heard by both sides.
+  ASSERT_EQ(log.size(), 2u * (12 + 11));
+  for (size_t i = 0; i + 1 < log.size(); i += 2) {
+    const auto [self, other] = log[i];
+    EXPECT_LT(self, other) << "the lower id's side first";
+    EXPECT_EQ(log[i + 1], std::make_pair(other, self)) << "then the other side of the same pair";
+    if (i >= 2) {
+      EXPECT_LT(log[i - 2], log[i]) << "pairs in key order";
+    }
+  }
 }
 
 }  // namespace
