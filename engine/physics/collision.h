@@ -16,13 +16,14 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
+// One touching point. Its two colliders are the record's: a Collision is always one collider
+// against one collider (each piece of a compound has records of its own), so every point lies
+// between Collision::thisCollider() and Collision::collider(). A point is plain values, kept small
+// because thousands are rewritten every step.
 struct ContactPoint {
   Vector3 point;           // world position, midway between the two surfaces
   Vector3 normal;          // unit, out of the other surface towards this side
   float separation = 0;    // negative while the surfaces overlap
-  // The two colliders (also on Collision): absent once destroyed, so a kept point stays safe.
-  Ref<Collider> thisCollider;
-  Ref<Collider> otherCollider;
 };
 
 class Collision {
@@ -32,7 +33,7 @@ class Collision {
   Transform* transform() const;
   Collider* collider() const { return collider_.Get(); }
   Rigidbody* rigidbody() const { return rigidbody_.Get(); }
-  // The collider on this side.
+  // The collider on this side: a compound's piece, not the whole body.
   Collider* thisCollider() const { return thisCollider_.Get(); }
 
   // Empty for an exit.
@@ -48,13 +49,14 @@ class Collision {
 
  private:
   friend class ContactTracker;
-  Ref<GameObject> gameObject_;
-  Ref<Collider> collider_;
-  Ref<Rigidbody> rigidbody_;
-  Ref<Collider> thisCollider_;
+  // What every step rewrites first; the names are set when a side first hears the pair.
   std::vector<ContactPoint> contacts_;
   Vector3 relativeVelocity_;
   Vector3 impulse_;
+  Ref<Collider> thisCollider_;
+  Ref<Collider> collider_;
+  Ref<GameObject> gameObject_;
+  Ref<Rigidbody> rigidbody_;
 };
 
 }  // namespace engine

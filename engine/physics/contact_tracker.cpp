@@ -128,8 +128,6 @@ void ContactTracker::Scan(PhysicsWorld& world) {
 // A side's record names the other party and itself from the moment the side first hears the pair.
 void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
   Collision& c = sideA ? r.forA : r.forB;
-  c.collider_ = sideA ? r.b : r.a;
-  c.thisCollider_ = sideA ? r.a : r.b;
   Rigidbody* other = sideA ? r.bodyB : r.bodyA;
   c.rigidbody_.Reset(other);
   c.gameObject_.Reset(other ? &other->gameObject() : sideA ? &p.b->gameObject() : &p.a->gameObject());
@@ -153,25 +151,13 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
     return;  // an overlap carries no points
   }
   btVector3 impulse(0, 0, 0);
-  // Points are rewritten in place: a slot keeps its references to the pair's colliders from step to
-  // step, so a pair that stays touches no reference counts.
+  // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
-  auto put = [&n](Collision& side, const Ref<Collider>& self, const Ref<Collider>& other, Vector3 point,
-                  Vector3 normal, float separation) {
-    if (n < side.contacts_.size()) {
-      ContactPoint& cp = side.contacts_[n];
-      cp.point = point;
-      cp.normal = normal;
-      cp.separation = separation;
-    } else {
-      ContactPoint cp;
-      cp.point = point;
-      cp.normal = normal;
-      cp.separation = separation;
-      cp.thisCollider = self;
-      cp.otherCollider = other;
-      side.contacts_.push_back(std::move(cp));
-    }
+  auto put = [&n](Collision& side, Vector3 point, Vector3 normal, float separation) {
+    if (n < side.contacts_.size())
+      side.contacts_[n] = ContactPoint{point, normal, separation};
+    else
+      side.contacts_.push_back(ContactPoint{point, normal, separation});
   };
   for (size_t j = first; j < last; ++j) {
     const Pending& q = pending_[j];
@@ -192,8 +178,8 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       const Vector3 normal = FromBt(nA);
-      if (r.heardA) put(r.forA, r.a, r.b, point, normal, pt.getDistance());
-      if (r.heardB) put(r.forB, r.b, r.a, point, -normal, pt.getDistance());
+      if (r.heardA) put(r.forA, point, normal, pt.getDistance());
+      if (r.heardB) put(r.forB, point, -normal, pt.getDistance());
       ++n;
       impulse += nA * pt.getAppliedImpulse();
     }
@@ -283,8 +269,10 @@ void ContactTracker::Dispatch() {
       r->idA = p.idA;
       r->idB = p.idB;
       r->trigger = p.trigger;
-      r->a.Reset(p.a);
-      r->b.Reset(p.b);
+      r->forA.thisCollider_.Reset(p.a);
+      r->forA.collider_.Reset(p.b);
+      r->forB.thisCollider_ = r->forA.collider_;
+      r->forB.collider_ = r->forA.thisCollider_;
       r->rawA = p.a;
       r->rawB = p.b;
       r->bodyA = p.bodyA;
@@ -419,8 +407,8 @@ void ContactTracker::SortPending() {
 bool ContactTracker::KeepAcrossReadd(const Record& r) const {
   // Re-adding an object to Bullet (a switch to kinematic on landing, a layer change) releases its
   // manifolds; the pair is found again at the following step. Carry it over instead of ending it.
-  Collider* a = r.a.Get();
-  Collider* b = r.b.Get();
+  Collider* a = r.a().Get();
+  Collider* b = r.b().Get();
   if (!a || !b) return false;
   if (!a->State().registered || !b->State().registered) return false;
   const PhysicsHandle* ha = HandleOf(*a);
@@ -448,8 +436,8 @@ void ContactTracker::Deliver(const Event& e, Record& r) {
 }
 
 void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
-  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a.Get() : r.b.Get());
-  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b.Get() : r.a.Get());
+  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
+  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
   if (!(sideA ? r.namedA : r.namedB)) return;

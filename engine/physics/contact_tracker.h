@@ -85,11 +85,13 @@ class ContactTracker {
     Rigidbody* bodyB = nullptr;
     bool trigger = false;
     bool heardA = false, heardB = false;  // filled and delivered for this side
-    bool namedA = false, namedB = false;  // this side's record names the parties
-    Ref<Collider> a, b;
+    bool namedA = false, namedB = false;  // this side's record names the other object and body
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
-    // no reference counting for a pair that stays).
+    // no reference counting for a pair that stays). Both sides' colliders are set when the record
+    // begins, whoever hears it: they are the record's weak references to its colliders.
     Collision forA, forB;
+    const Ref<Collider>& a() const { return forA.thisCollider_; }
+    const Ref<Collider>& b() const { return forA.collider_; }
   };
   // A record in a per-step list, its key beside it so that the diff walks one array.
   struct Entry {

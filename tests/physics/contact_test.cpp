@@ -202,7 +202,7 @@ TEST_F(PhysicsTest, ListenerAddedMidContactHearsABeginWithAFullRecord) {
   ASSERT_GT(hooks.last.contactCount(), 0);
   EXPECT_EQ(hooks.last.gameObject(), &floor);
   EXPECT_NEAR(hooks.last.GetContact(0).normal.y, 1, 1e-3f);
-  EXPECT_EQ(hooks.last.GetContact(0).otherCollider.Get(), floor.GetComponent<engine::Collider>());
+  EXPECT_EQ(hooks.last.collider(), floor.GetComponent<engine::Collider>()) << "the points' other collider";
   EXPECT_GT(hooks.last.impulse().y, 0) << "the floor holds it up";
 
   Steps(5);
@@ -231,7 +231,8 @@ TEST_F(PhysicsTest, ListenerAddedMidContactHearsABeginWithAFullRecord) {
 
 TEST_F(PhysicsTest, KeptContactReadsAsAbsentOnceWhatItNamesIsDestroyed) {
   // A cart (a body) with its bumper on a child object; a ball lands on the bumper and keeps the
-  // contact record, points and all, after the hook.
+  // contact record, points and all, after the hook, and a point and a copy of the record apart.
+  // The points' colliders are the record's: the ball's and the bumper piece, not the cart.
   Floor();
   GameObject& cart = GameObject::Create("Cart");
   cart.transform().SetPosition({0, 0.25f, 0});
@@ -250,16 +251,17 @@ TEST_F(PhysicsTest, KeptContactReadsAsAbsentOnceWhatItNamesIsDestroyed) {
   const engine::Collision kept = hooks.last;
   ASSERT_GT(kept.contactCount(), 0);
   const engine::ContactPoint point = kept.GetContact(0);
+  const engine::Collision copied = kept;
   EXPECT_EQ(kept.collider(), bumper.GetComponent<engine::Collider>());
-  EXPECT_EQ(point.otherCollider.Get(), bumper.GetComponent<engine::Collider>());
-  EXPECT_EQ(point.thisCollider.Get(), &ballCollider);
+  EXPECT_EQ(copied.collider(), bumper.GetComponent<engine::Collider>());
+  EXPECT_EQ(copied.thisCollider(), &ballCollider);
 
   // The bumper goes: its collider reads as absent, the cart and its body are still there.
   engine::Destroy(&bumper);
   Steps(1);
   EXPECT_EQ(kept.collider(), nullptr);
-  EXPECT_EQ(point.otherCollider.Get(), nullptr);
-  EXPECT_EQ(kept.GetContact(0).otherCollider.Get(), nullptr);
+  EXPECT_EQ(copied.collider(), nullptr);
+  EXPECT_GT(copied.contactCount(), 0) << "the points stay, their piece reads as absent";
   EXPECT_EQ(kept.rigidbody(), &cartBody);
   EXPECT_EQ(kept.gameObject(), &cart);
 
@@ -273,7 +275,7 @@ TEST_F(PhysicsTest, KeptContactReadsAsAbsentOnceWhatItNamesIsDestroyed) {
   engine::Destroy(&ballCollider);
   Steps(1);
   EXPECT_EQ(kept.thisCollider(), nullptr);
-  EXPECT_EQ(point.thisCollider.Get(), nullptr);
+  EXPECT_EQ(copied.thisCollider(), nullptr);
   EXPECT_GT(point.normal.y, 0.9f) << "the values themselves stay as they were";
 }
 
