@@ -22,6 +22,7 @@ void Collect(ContactListeners& l, const GameObject& o, const Component* skipA, c
     if (c.get() == skipA || c.get() == skipB) continue;
     const bool contact = c->HasHooks(kContactHooks), trigger = c->HasHooks(kTriggerHooks);
     if (contact) l.contact.push_back(c.get());
+    if (contact && c->HasHooks(kHookCollisionStay)) l.contactStay = true;
     if (trigger) l.trigger.push_back(c.get());
     if (contact || trigger) l.alive.push_back(c->LifetimeToken());
   }
@@ -42,6 +43,7 @@ const ContactListeners& ListenersOf(Collider& collider) {
   l.contact.clear();
   l.trigger.clear();
   l.alive.clear();
+  l.contactStay = false;
   Collect(l, own, &collider, body);
   if (bodyObject) Collect(l, *bodyObject, body, nullptr);
   l.ownCount = own.Components().size();

@@ -21,6 +21,7 @@ struct ContactListeners {
   std::vector<Component*> contact;  // with an OnCollisionEnter, Stay or Exit hook
   std::vector<Component*> trigger;  // with an OnTriggerEnter, Stay or Exit hook
   std::vector<std::weak_ptr<const Object*>> alive;  // the lifetime tokens of both lists' components
+  bool contactStay = false;  // one of contact has an OnCollisionStay hook
   // What the lists were built from: each object's component count and newest component (a
   // component is only ever appended or removed), and the body's id.
   std::size_t ownCount = 0, bodyCount = 0;

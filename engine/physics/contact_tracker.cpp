@@ -134,8 +134,15 @@ void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
   (sideA ? r.namedA : r.namedB) = true;
 }
 
-// Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)).
-void ContactTracker::Fill(Record& r, size_t first, size_t last) {
+bool ContactTracker::HearsStays(Collider& c) const {
+  const ContactListeners& l = c.State().listeners;
+  return !l.built || l.epoch != listenEpoch_ || l.contactStay;
+}
+
+// Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)):
+// each hearing side names the parties; the points, impulse and velocity are refilled for the sides
+// asked for, and the other side is stale until it is refilled.
+void ContactTracker::Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB) {
   const Pending& p = pending_[first];
   Rigidbody* ba = p.bodyA;
   Rigidbody* bb = p.bodyB;
@@ -150,6 +157,13 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
     if (r.heardB && !r.namedB) Name(r, false, p);
     return;  // an overlap carries no points
   }
+  pointsA = pointsA && r.heardA;
+  pointsB = pointsB && r.heardB;
+  r.staleA = !pointsA;
+  r.staleB = !pointsB;
+  if (r.heardA && !r.namedA) Name(r, true, p);
+  if (r.heardB && !r.namedB) Name(r, false, p);
+  if (!pointsA && !pointsB) return;
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
@@ -178,8 +192,8 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       const Vector3 normal = FromBt(nA);
-      if (r.heardA) put(r.forA, point, normal, pt.getDistance());
-      if (r.heardB) put(r.forB, point, -normal, pt.getDistance());
+      if (pointsA) put(r.forA, point, normal, pt.getDistance());
+      if (pointsB) put(r.forB, point, -normal, pt.getDistance());
       ++n;
       impulse += nA * pt.getAppliedImpulse();
     }
@@ -187,14 +201,12 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last) {
   const Vector3 impulseOnA = FromBt(impulse);
   const Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
   const Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
-  if (r.heardA) {
-    if (!r.namedA) Name(r, true, p);
+  if (pointsA) {
     r.forA.contacts_.resize(n);
     r.forA.impulse_ = impulseOnA;
     r.forA.relativeVelocity_ = velB - velA;
   }
-  if (r.heardB) {
-    if (!r.namedB) Name(r, false, p);
+  if (pointsB) {
     r.forB.contacts_.resize(n);
     r.forB.impulse_ = -impulseOnA;
     r.forB.relativeVelocity_ = velA - velB;
@@ -240,10 +252,13 @@ void ContactTracker::Dispatch() {
       const bool newSide = (p.heardA && !r.heardA) || (p.heardB && !r.heardB);
       r.heardA = p.heardA;
       r.heardB = p.heardB;
+      // A side whose stay nobody hooks keeps its points as they were (stale) until one does.
+      const bool pointsA = kindA != Kind::Stay || HearsStays(*p.a);
+      const bool pointsB = kindB != Kind::Stay || HearsStays(*p.b);
       // A sleeping pair's manifold has not changed since the record was filled.
-      bool unchanged = !newSide;
+      bool unchanged = !newSide && !(pointsA && p.heardA && r.staleA) && !(pointsB && p.heardB && r.staleB);
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
-      if (!unchanged) Fill(r, ci, cj);
+      if (!unchanged) Fill(r, ci, cj, pointsA, pointsB);
       events_.push_back({kindA, kindB, false, next_.size() - 1});
       ++pi;
       ci = cj;
@@ -279,7 +294,7 @@ void ContactTracker::Dispatch() {
       r->bodyB = p.bodyB;
       r->heardA = p.heardA;
       r->heardB = p.heardB;
-      Fill(*r, ci, cj);
+      Fill(*r, ci, cj, true, true);
       next_.push_back({p.idA, p.idB, p.trigger, std::move(r)});
       events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
                          next_.size() - 1});
@@ -312,9 +327,9 @@ size_t ContactTracker::WarmPrevious(size_t first) {
   for (size_t i = first; i < last; ++i) {
     const Record& r = *previous_[i].record;
     sum += static_cast<float>(r.heardA);
-    if (r.heardA)
+    if (r.heardA && !r.staleA)
       for (const ContactPoint& cp : r.forA.contacts_) sum += cp.separation;
-    if (r.heardB)
+    if (r.heardB && !r.staleB)
       for (const ContactPoint& cp : r.forB.contacts_) sum += cp.separation;
   }
   warmSink_ += sum;
@@ -328,6 +343,7 @@ size_t ContactTracker::WarmPending(size_t first) {
     const Pending& p = pending_[i];
     if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
     if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
+    sum += static_cast<float>(p.a->State().listeners.contactStay + p.b->State().listeners.contactStay);
     const btPersistentManifold* m = p.manifold;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);

@@ -86,6 +86,10 @@ class ContactTracker {
     bool trigger = false;
     bool heardA = false, heardB = false;  // filled and delivered for this side
     bool namedA = false, namedB = false;  // this side's record names the other object and body
+    // This side's points, impulse and velocity were left as they were at a step that refilled only
+    // the other side (nobody on this side has a stay hook): they are filled before this side's next
+    // stay that someone hears, even if the pair sleeps by then.
+    bool staleA = false, staleB = false;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays). Both sides' colliders are set when the record
     // begins, whoever hears it: they are the record's weak references to its colliders.
@@ -112,7 +116,10 @@ class ContactTracker {
   int Stamp() const { return static_cast<int>((listenEpoch_ + removals_ + infoGeneration_) & 0x7fffffff); }
   // HeardBits of a Bullet object, from its cache or found again, with its slot in info_ above them.
   int HeardOf(const btCollisionObject& o);
-  void Fill(Record& r, size_t first, size_t last);
+  void Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB);
+  // Whether a stay of this collider's contacts reaches a stay hook (so its side's points must be
+  // filled); yes when its listeners are not known to be current.
+  bool HearsStays(Collider& c) const;
   void Name(Record& r, bool sideA, const Pending& p);
   void Deliver(const Event& e, Record& r);
   void Side(Kind kind, Record& r, bool sideA);

@@ -229,6 +229,47 @@ TEST_F(PhysicsTest, ListenerAddedMidContactHearsABeginWithAFullRecord) {
   EXPECT_EQ(floorHooks.exit, 1);
 }
 
+TEST_F(PhysicsTest, StayHookAddedMidContactSeesTheContactAsItIsNow) {
+  // While the box's only listener hooks begins, its stays need not be refilled; a stay hook that
+  // comes later sees the contact as it is then, while the box slides and once it has gone to sleep,
+  // not as it was when the box landed.
+  struct BeginOnly : engine::Component {
+    int enter = 0;
+    void OnCollisionEnter(const engine::Collision&) override { ++enter; }
+  };
+  engine->registry().Add<BeginOnly>("BeginOnly");
+  Floor();
+  GameObject& box = Box("Box", {0, 0.55f, 0}, {1, 1, 1}, true);
+  Rigidbody& rb = *box.GetComponent<Rigidbody>();
+  auto& begin = box.AddComponent<BeginOnly>();
+  Steps(30);
+  ASSERT_EQ(begin.enter, 1);
+  rb.SetVelocity({4, 0, 0});
+  Steps(10);
+  auto check = [&](const char* when) {
+    auto& hooks = box.AddComponent<HookRecorder>();
+    Steps(1);
+    EXPECT_EQ(hooks.stay, 1) << when;
+    ASSERT_GT(hooks.last.contactCount(), 0) << when;
+    const float x = box.transform().Position().x;
+    for (const engine::ContactPoint& cp : hooks.last.contacts()) {
+      EXPECT_NEAR(cp.point.x, x, 0.55f) << when << ": under the box where it is now";
+      EXPECT_NEAR(cp.normal.y, 1, 1e-3f) << when;
+    }
+    EXPECT_NEAR(hooks.last.relativeVelocity().x, -rb.Velocity().x, 0.5f) << when;
+    EXPECT_GT(hooks.last.impulse().y, 0) << when;
+    engine::Destroy(&hooks);
+    Steps(1);
+  };
+  ASSERT_GT(box.transform().Position().x, 0.3f);
+  check("sliding");
+  Steps(500);
+  EXPECT_GT(box.transform().Position().x, 1.0f);
+  EXPECT_LT(rb.Velocity().Magnitude(), 0.01f);
+  check("asleep");
+  EXPECT_EQ(begin.enter, 1);
+}
+
 TEST_F(PhysicsTest, KeptContactReadsAsAbsentOnceWhatItNamesIsDestroyed) {
   // A cart (a body) with its bumper on a child object; a ball lands on the bumper and keeps the
   // contact record, points and all, after the hook, and a point and a copy of the record apart.
