@@ -5,7 +5,8 @@
 // at 0.01 s. Three ways, timed without setup:
 //   Bare/N      a Bullet world set up as the engine sets it up, stepped by hand;
 //   Engine/N    engine frames of 0.01 s over Rigidbody + BoxCollider objects, no component listening;
-//   Listened/N  the same with a registered component counting contact hooks on every box.
+//   Listened/N  the same with a registered component counting contact hooks on every box;
+//   Begun/N     the same with a component on every box that hooks only begins and ends (no stays).
 // The three run interleaved, round after round, so that a machine busy with other work slows them
 // alike; each run's thread CPU time is kept, and at the end the ratios to Bare of each round and
 // their median are printed. Contacts (pairs
@@ -141,16 +142,26 @@ struct Listener : engine::Component {
   void OnCollisionExit(const engine::Collision&) override { ++exits; }
 };
 
+// Hears every contact of its box but only its begin and end: the stays are delivered to nobody.
+struct BeginEndListener : engine::Component {
+  long long enters = 0, exits = 0;
+  void OnCollisionEnter(const engine::Collision& c) override { enters += c.contactCount() > 0; }
+  void OnCollisionExit(const engine::Collision&) override { ++exits; }
+};
+
+enum class Listen { Nobody, Everything, BeginsAndEnds };
+
 struct EngineWorld {
   std::unique_ptr<engine::Engine> e;
   std::vector<Listener*> listeners;
 
-  EngineWorld(int n, bool listened) {
+  EngineWorld(int n, Listen listen) {
     engine::EngineOptions options;
     options.echoLog = false;
     e = std::make_unique<engine::Engine>(options);
     RegisterPhysicsComponents(e->registry());
     e->registry().Add<Listener>("BenchListener");
+    e->registry().Add<BeginEndListener>("BenchBeginEndListener");
     engine::GameObject& floor = engine::GameObject::Create("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});
     auto& floorBox = floor.AddComponent<engine::BoxCollider>();
@@ -167,7 +178,8 @@ struct EngineWorld {
       auto& rb = o.AddComponent<engine::Rigidbody>();
       rb.SetAngularDrag(0);
       rb.SetSleepThresholds(kSleep, kSleep);
-      if (listened) listeners.push_back(&o.AddComponent<Listener>());
+      if (listen == Listen::Everything) listeners.push_back(&o.AddComponent<Listener>());
+      if (listen == Listen::BeginsAndEnds) o.AddComponent<BeginEndListener>();
     }
   }
   void Frame() { e->RunFrame(kDt); }
@@ -201,23 +213,25 @@ void BM_Bare(benchmark::State& state) {
   }
 }
 
-void RunEngine(benchmark::State& state, bool listened) {
+void RunEngine(benchmark::State& state, Listen listen) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto w = std::make_unique<EngineWorld>(n, listened);
+    auto w = std::make_unique<EngineWorld>(n, listen);
     state.ResumeTiming();
     auto t0 = Now();
     for (int s = 0; s < kSteps; ++s) w->Frame();
-    Times()[(listened ? "Listened/" : "Engine/") + std::to_string(n)].push_back(Now() - t0);
+    const char* kind = listen == Listen::Everything ? "Listened/" : listen == Listen::BeginsAndEnds ? "Begun/" : "Engine/";
+    Times()[kind + std::to_string(n)].push_back(Now() - t0);
     state.PauseTiming();
     if (engine::PhysicsSystem::Current().StepCount() != kSteps) state.SkipWithError("not one step per frame");
     w.reset();
     state.ResumeTiming();
   }
 }
-void BM_Engine(benchmark::State& state) { RunEngine(state, false); }
-void BM_Listened(benchmark::State& state) { RunEngine(state, true); }
+void BM_Engine(benchmark::State& state) { RunEngine(state, Listen::Nobody); }
+void BM_Listened(benchmark::State& state) { RunEngine(state, Listen::Everything); }
+void BM_Begun(benchmark::State& state) { RunEngine(state, Listen::BeginsAndEnds); }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -232,10 +246,12 @@ void Summary(const std::vector<int>& sizes) {
     auto& bare = Times()["Bare/" + std::to_string(n)];
     auto& eng = Times()["Engine/" + std::to_string(n)];
     auto& lis = Times()["Listened/" + std::to_string(n)];
-    std::vector<double> re, rl;
+    auto& begun = Times()["Begun/" + std::to_string(n)];
+    std::vector<double> re, rl, rb;
     for (size_t i = 0; i < bare.size() && i < eng.size() && i < lis.size(); ++i) {
       re.push_back(eng[i] / bare[i]);
       rl.push_back(lis[i] / bare[i]);
+      if (i < begun.size()) rb.push_back(begun[i] / bare[i]);
     }
     // Contacts: pairs that begin touching, from an untimed run of each.
     long long bareEnters = 0;
@@ -255,7 +271,7 @@ void Summary(const std::vector<int>& sizes) {
     }
     long long engineEnters = 0;
     {
-      EngineWorld w(n, true);
+      EngineWorld w(n, Listen::Everything);
       for (int s = 0; s < kSteps; ++s) w.Frame();
       for (auto* l : w.listeners) engineEnters += l->enters;
     }
@@ -266,7 +282,9 @@ void Summary(const std::vector<int>& sizes) {
     for (double r : re) std::printf(" %.3f", r);
     std::printf("; listened");
     for (double r : rl) std::printf(" %.3f", r);
-    std::printf("\n");
+    std::printf("; begins and ends only");
+    for (double r : rb) std::printf(" %.3f", r);
+    std::printf(" (median %.3f)\n", Median(rb));
     if (n == sizes.front()) {
       firstBare = b;
       firstEngine = e;
@@ -291,6 +309,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("Bare", BM_Bare)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("Engine", BM_Engine)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("Listened", BM_Listened)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("Begun", BM_Begun)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
