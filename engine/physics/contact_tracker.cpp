@@ -125,7 +125,8 @@ void ContactTracker::Scan(PhysicsWorld& world) {
   }
 }
 
-// A side's record names the other party and itself from the moment the side first hears the pair.
+// A side's record names the other party's object and body from the moment the side first hears the
+// pair (its colliders are set when the record begins).
 void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
   Collision& c = sideA ? r.forA : r.forB;
   Rigidbody* other = sideA ? r.bodyB : r.bodyA;

@@ -2,8 +2,9 @@
 // A pair is keyed by the two colliders' instance ids (not pointers, so order and reuse cannot break
 // determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
 // the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
-// only a side that hears is filled (contact_listeners.h): a side that starts listening while its
-// pair touches gets an enter, one that stops gets nothing more. With a listener on every body there
+// only a side that hears is filled (contact_listeners.h), at a stay only if one of its listeners hooks
+// stays: a side that starts listening while its pair touches gets an enter, one that stops gets
+// nothing more. With a listener on every body there
 // are thousands of heard pairs a step, each reading records, points, bodies and listeners spread
 // over memory: the scan reads a dense table instead of the scene's objects, the sort moves small
 // keys, and the diff and the delivery read each chunk's data ahead in a loop without calls, so that
