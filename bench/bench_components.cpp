@@ -70,9 +70,9 @@ void BM_StackFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StackFrame)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 
-void BM_PoolFrame(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  engine::Engine e(Quiet());
+// A scene of a camera, a pool manager and an inactive tile, with a pool of n copies of the tile;
+// returns the pool's key.
+int StartPool(engine::Engine& e, int n) {
   RegisterAllComponents(e.registry());
   Load(e, R"({"objects": [
     {"name": "Tile", "active": false},
@@ -80,10 +80,16 @@ void BM_PoolFrame(benchmark::State& state) {
     {"name": "Pool", "components": [{"type": "PoolManager"}]}]})");
   e.RunFrame(1.0 / 60.0);
   engine::GameObject& tile = *e.scenes().Active().Find("Tile");
+  PoolManager::Instance()->CreatePool(tile, n);
+  return PoolManager::KeyOf(tile);
+}
+
+void BM_PoolFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::Engine e(Quiet());
+  const int key = StartPool(e, n);
   engine::Transform& cam = e.scenes().Active().Find("Cam")->transform();
   PoolManager& pool = *PoolManager::Instance();
-  pool.CreatePool(tile, n);
-  const int key = PoolManager::KeyOf(tile);
   // The camera runs on one unit a frame and one copy is laid 50 ahead of it each frame, so copies
   // are shown, overtaken and hidden all the time.
   float z = 0;
@@ -100,16 +106,8 @@ BENCHMARK(BM_PoolFrame)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(bench
 void BM_PoolFrameAllShown(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   engine::Engine e(Quiet());
-  RegisterAllComponents(e.registry());
-  Load(e, R"({"objects": [
-    {"name": "Tile", "active": false},
-    {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    {"name": "Pool", "components": [{"type": "PoolManager"}]}]})");
-  e.RunFrame(1.0 / 60.0);
-  engine::GameObject& tile = *e.scenes().Active().Find("Tile");
+  const int key = StartPool(e, n);
   PoolManager& pool = *PoolManager::Instance();
-  pool.CreatePool(tile, n);
-  const int key = PoolManager::KeyOf(tile);
   for (int i = 0; i < n; ++i) pool.Reuse(key, {0, 0, 100.0f + static_cast<float>(i)}, engine::Quaternion::Identity());
   MeasureFrames(state, e, [] {});
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/run_heelwalker.h"
+#include "tests/app/two_scene_game.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -17,16 +18,7 @@ namespace {
 using apptest::Heelwalker;
 using apptest::Outcome;
 
-class HeadlessApp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    assets.Write("build.json", R"({"scenes": ["scenes/launch.json", "scenes/level.json"]})");
-    assets.Write("scenes/launch.json", R"({"name": "Launch", "objects": [{"name": "Logo"}]})");
-    assets.Write("scenes/level.json", R"({"name": "Level", "objects": [{"name": "Ground"}]})");
-  }
-  std::string Common() { return "--headless --assets " + assets.path() + " --data-dir " + data.path(); }
-  hwtest::TempDir assets, data, out;
-};
+using HeadlessApp = apptest::TwoSceneGame;
 
 TEST_F(HeadlessApp, TheSameArgumentsGiveTheSameTraceByteForByte) {
   out.Write("input.txt", "0.1 down space\n0.2 up space\n0.3 move 100 200\n");

@@ -27,6 +27,7 @@
 #include "game/component_catalogue.h"
 #include "tests/game/flow_fixture.h"
 #include "tests/game/sound_measure.h"
+#include "tests/support/wave_device.h"
 
 namespace {
 
@@ -65,10 +66,7 @@ class DetachedVoice : public ::testing::TestWithParam<AfterClick> {
   // An engine on the shipped assets whose sound goes into the wave file out.wav. OpenAL Soft reads
   // its configuration once a process, so each case is a test of its own.
   std::unique_ptr<flowtest::FlowEngine> Start() {
-    const std::string conf =
-        dir.Write("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + dir.path() + "/out.wav\n");
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+    hwtest::RecordSoundInto(dir.path() + "/alsoft.conf", dir.path() + "/out.wav");
     auto game = std::make_unique<flowtest::FlowEngine>(SourceDir() + "/assets", data.path());
     RegisterAllComponents((*game)->registry());
     EXPECT_TRUE((*game)->Subsystem<engine::AudioSystem>().EnableDevice());

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
@@ -21,6 +20,7 @@
 #include "game/component_catalogue.h"
 #include "tests/game/flow_fixture.h"
 #include "tests/game/sound_measure.h"
+#include "tests/support/wave_device.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ class InterfaceSound : public ::testing::Test {
  protected:
   // An engine on the shipped assets whose sound goes into the wave file `name`.
   std::unique_ptr<flowtest::FlowEngine> Start(const std::string& name) {
-    const std::string conf = dir.Write("alsoft-" + name + ".conf", "[general]\ndrivers=wave\n[wave]\nfile=" +
-                                                                      dir.path() + "/" + name + "\n");
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+    hwtest::RecordSoundInto(dir.path() + "/alsoft-" + name + ".conf", dir.path() + "/" + name);
     namespace fs = std::filesystem;
     const fs::path assets = fs::path(dir.path()) / "assets";
     fs::create_directories(assets);

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
@@ -17,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "media_fixture.h"
 #include "tests/support/test_engine.h"
+#include "tests/support/wave_device.h"
 
 namespace engine::test {
 namespace {
@@ -28,10 +28,7 @@ class AudioBuffer : public MediaFixture {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("hw_audio_buffer_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    AudioClip tone;
-    tone.sampleRate = 44100;
-    for (int i = 0; i < 44100 / 4; ++i)
-      tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / 44100.0)));
+    const AudioClip tone = hwtest::ToneClip(44100 / 4);
     ASSERT_TRUE(WriteWav((dir / "tone.wav").string(), tone));
     AudioClip cut = tone;
     cut.channels = 2;
@@ -47,10 +44,7 @@ class AudioBuffer : public MediaFixture {
 };
 
 TEST_F(AudioBuffer, AClipTheDeviceRefusesIsNamedOnceAndPlaysSilentlyWhileTheOthersSound) {
-  const fs::path conf = dir / "alsoft.conf";
-  std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
-  ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-  ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+  hwtest::RecordSoundInto((dir / "alsoft.conf").string(), (dir / "out.wav").string());
   StartEngine(64, 64, /*withWindow=*/false);
   AudioSystem& audio = engine->Subsystem<AudioSystem>();
   ASSERT_TRUE(audio.EnableDevice());

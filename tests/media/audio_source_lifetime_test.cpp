@@ -11,13 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "media_fixture.h"
+#include "tests/support/wave_device.h"
 
 namespace engine::test {
 namespace {
@@ -29,10 +29,7 @@ class AudioSourceLifetime : public MediaFixture {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("hw_audio_life_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    AudioClip tone;
-    tone.sampleRate = 44100;
-    for (int i = 0; i < 44100 / 4; ++i)
-      tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / 44100.0)));
+    const AudioClip tone = hwtest::ToneClip(44100 / 4);
     ASSERT_TRUE(WriteWav((dir / "tone.wav").string(), tone));
   }
   void TearDown() override {
@@ -42,10 +39,7 @@ class AudioSourceLifetime : public MediaFixture {
   // An engine whose sound goes into the wave file out.wav. OpenAL Soft reads its configuration
   // once a process: CTest runs each case in a process of its own.
   void StartWithWaveFile() {
-    const fs::path conf = dir / "alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+    hwtest::RecordSoundInto((dir / "alsoft.conf").string(), (dir / "out.wav").string());
     StartEngine(64, 64, /*withWindow=*/false);
     ASSERT_TRUE(engine->Subsystem<AudioSystem>().EnableDevice());
   }

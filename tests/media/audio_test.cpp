@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
@@ -14,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "media_fixture.h"
+#include "tests/support/wave_device.h"
 
 namespace engine::test {
 namespace {
@@ -31,10 +31,7 @@ class AudioTest : public MediaFixture {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("hw_audio_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    AudioClip tone;
-    tone.sampleRate = 44100;
-    for (int i = 0; i < 44100; ++i)
-      tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / 44100.0)));
+    const AudioClip tone = hwtest::ToneClip(44100);
     ASSERT_TRUE(WriteWav((dir / "tone.wav").string(), tone));
   }
   void TearDown() override {
@@ -46,10 +43,7 @@ class AudioTest : public MediaFixture {
   // measured from the zero crossings of what was written.
   double PlayAndMeasure(float pitch) {
     const fs::path out = dir / ("out_" + std::to_string(pitch) + ".wav");
-    const fs::path conf = dir / "alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << out.string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    ::unsetenv("ALSOFT_DRIVERS");  // it would override the file's driver list
+    hwtest::RecordSoundInto((dir / "alsoft.conf").string(), out.string());
     StartEngine(64, 64, /*withWindow=*/false);
     EXPECT_TRUE(engine->Subsystem<AudioSystem>().EnableDevice());
     GameObject& o = engine->scenes().Active().CreateObject("Speaker");

@@ -13,6 +13,7 @@
 #include "engine/spline/slide_mesh.h"
 #include "engine/spline/spline_curve.h"
 #include "tests/app/run_heelwalker.h"
+#include "tests/app/two_scene_game.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -20,16 +21,7 @@ namespace {
 using apptest::Heelwalker;
 using apptest::Outcome;
 
-class OutsideInput : public ::testing::Test {
- protected:
-  void SetUp() override {
-    assets.Write("build.json", R"({"scenes": ["scenes/launch.json", "scenes/level.json"]})");
-    assets.Write("scenes/launch.json", R"({"name": "Launch", "objects": [{"name": "Logo"}]})");
-    assets.Write("scenes/level.json", R"({"name": "Level", "objects": [{"name": "Ground"}]})");
-  }
-  std::string Common() { return "--headless --assets " + assets.path() + " --data-dir " + data.path(); }
-  hwtest::TempDir assets, data, out;
-};
+using OutsideInput = apptest::TwoSceneGame;
 
 TEST_F(OutsideInput, CommandLinesThatRanNothingOrTheWrongThingAreUsageErrors) {
   struct Case {
