@@ -7,11 +7,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -47,13 +45,8 @@ class InterfaceSound : public ::testing::Test {
     EXPECT_TRUE((*game)->Subsystem<engine::AudioSystem>().EnableDevice());
     return game;
   }
-  // Runs frames for a while of real time, as the wave writer plays in real time.
   static void PlayFor(flowtest::FlowEngine& game, double seconds) {
-    const int frames = static_cast<int>(seconds / 0.02);
-    for (int i = 0; i < frames; ++i) {
-      game.Frames(1, 0.02);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    hwtest::PlayInRealTime(seconds, [&](double dt) { game.Frames(1, dt); });
   }
   hwtest::TempDir dir, data;
 };

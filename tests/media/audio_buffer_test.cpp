@@ -5,11 +5,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -67,10 +65,7 @@ TEST_F(AudioBuffer, AClipTheDeviceRefusesIsNamedOnceAndPlaysSilentlyWhileTheOthe
   engine->Awaken(p);
   tone.Play();
   EXPECT_TRUE(tone.isPlaying());
-  for (int i = 0; i < 20; ++i) {
-    engine->RunFrame(0.02);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  hwtest::PlayInRealTime(0.4, [this](double dt) { engine->RunFrame(dt); });
   EXPECT_FALSE(cut.isPlaying()) << "its time is over";
   EXPECT_EQ(log.Count("refused"), 1);
   engine.reset();  // closes the device: the wave file is complete

@@ -7,11 +7,9 @@
 #include <AL/al.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -58,13 +56,8 @@ class AudioSourceLifetime : public MediaFixture {
     }
     return first < 0 ? 0 : static_cast<double>(last - first) / rate;
   }
-  // Frames over a while of real time, as the wave writer plays in real time.
   void PlayFor(double seconds) {
-    const int frames = static_cast<int>(seconds / 0.02);
-    for (int i = 0; i < frames; ++i) {
-      engine->RunFrame(0.02);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    hwtest::PlayInRealTime(seconds, [this](double dt) { engine->RunFrame(dt); });
   }
 
   fs::path dir;

@@ -4,11 +4,13 @@
 // does that). Also the test tone the recordings are made of.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_clip.h"
 
@@ -29,6 +31,17 @@ inline engine::AudioClip ToneClip(int frames) {
   for (int i = 0; i < frames; ++i)
     tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / 44100.0)));
   return tone;
+}
+
+// Runs frames of 0.02 s, `frame(0.02)` each, for `seconds` of real time: the wave writer records in
+// real time, so the frames must keep pace with it.
+template <class Frame>
+void PlayInRealTime(double seconds, Frame frame) {
+  const int frames = static_cast<int>(seconds / 0.02);
+  for (int i = 0; i < frames; ++i) {
+    frame(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace hwtest
