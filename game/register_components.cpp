@@ -6,6 +6,7 @@
 #include "game/demos/key_event.h"
 #include "game/demos/runner_steering.h"
 #include "game/demos/tap_to_key.h"
+#include "game/flip_gate.h"
 #include "game/force_on_start.h"
 #include "game/fps.h"
 #include "game/frame_rate.h"
@@ -42,4 +43,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Splitter>("Splitter");
   registry.Add<Trampoline>("Trampoline");
   registry.Add<GameObjectByButton>("GameObjectByButton");
+  registry.Add<FlipGate>("FlipGate");
 }
