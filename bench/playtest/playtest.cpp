@@ -134,7 +134,7 @@ std::vector<Tap> Taps(const TimelineEvents& ev) {
   return taps;
 }
 
-constexpr double kStep = 0.02, kTapReach = 0.3, kReleaseReach = 0.2;
+constexpr double kStep = 0.01, kTapReach = 0.3, kReleaseReach = 0.2;
 
 // "<whole lo> <whole hi> <release lo> <release hi>" for one tap.
 std::string TapWindow(int index, const TimelineEvents& ev, Tap tap) {

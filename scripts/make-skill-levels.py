@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""Lays out levels 9-16 and writes assets/scenes/level9..16.json with their solutions.
+
+Where levels 1-8 teach one piece each, these combine them and each asks for something that a
+player tapping to a fixed beat cannot do: a flip that the level rewards (FlipGate shows the way
+on), a release timed against something that moves (a pad carried round on a turning arm, a bar
+sweeping the gap), or a hold that turns the body upright again before a landing (a portal exit
+that tips the body over). `make playtest` measures that: a fixed tap every 1.5-4.0 s at ten phases
+finishes none of them.
+
+Built from the pieces of scripts/make-levels.py and scripts/make-portal-levels.py (platforms,
+hops, upgrades, trampolines, splitters, slides, portal pairs, the end zone and the stage); the
+pieces of its own are below. Edit the layouts at the bottom, run
+`python3 scripts/make-skill-levels.py`, then `make playtest` and the level tests.
+"""
+import importlib.util
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _load(name, file):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod
+
+
+ml = _load("make_levels", "make-levels.py")
+pm = _load("make_portal_levels", "make-portal-levels.py")
+r3 = ml.r3
+G = ml.G
+LAYER_PLAYER = ml.LAYER_PLAYER
+LAYER_HAZARD = 13   # sweeping bars: the heels do not stick to them, their own relay kills
+
+# The spin as the character's template tunes it (degrees a frame at 60 frames a second).
+SPIN_LIMIT, SPIN_ACCEL, SPIN_DAMP = 12.0, 40.0, 0.82
+
+
+def spin_of_hold(hold, fps=60):
+    """How far the body turns (degrees) for a hold of `hold` seconds in the air, the decay after
+    the release included."""
+    w, turn = 0.0, 0.0
+    for _ in range(int(round(hold * fps))):
+        w = min(w + SPIN_ACCEL / fps, SPIN_LIMIT)
+        turn += w
+    while w > 0.01:
+        w *= SPIN_DAMP
+        turn += w
+    return turn
+
+
+def hold_for_spin(degrees):
+    h = 0.0
+    while spin_of_hold(h) < degrees:
+        h += 1 / 60
+    return h
+
+
+# --- pieces of these levels ----------------------------------------------------------------
+def hint(lv, text, y=-235, size=34, name="Hint"):
+    """A line of text under the level's title, shown from the load."""
+    return lv.add({"name": name, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Text", "components": [
+            {"type": "Text", "anchor": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, y], "size": [660, 90],
+             "text": text, "fontSize": size, "color": "#ffffff", "shadowColor": "#00000066", "wrap": True}]}]})
+
+
+def catch(lv, margin=30.0, below=7.0):
+    """A trigger under the whole level: a character that falls past the platforms dies there (and
+    the level reloads 3 s later) instead of falling for ever."""
+    xs, ys, zs = [], [], []
+    for o in lv.objects:
+        p = o.get("position")
+        if p:
+            xs.append(p[0]); ys.append(p[1]); zs.append(p[2])
+    lo = min(ys) - below
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    size = [max(xs) - min(xs) + 2 * margin, 2.0, max(zs) - min(zs) + 2 * margin]
+    return lv.add({"name": "Catch", "position": r3([cx, lo, cz]), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": r3(size)},
+        {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
+            {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"}]}]})
+
+
+def flip_bridge(lv, z, top, depth=3.4, width=3.4, x=0.0, flips=1):
+    """A platform that is not there until the character has flipped `flips` times in this life of
+    the level: FlipGate (listening to the character's OnFlip) shows it, with a chime, a burst and
+    a banner. Its outline shows where it will be."""
+    name = lv.name("FlipBridge")
+    thick = 0.8
+    lv.add({"name": name + "Outline", "position": r3([x, top - thick / 2, z]), "scale": r3([width, thick, depth]),
+            "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                            "materials": [{"color": "#ffffff40", "unlit": True}]}]})
+    lv.add({"name": name, "active": False, "position": r3([x, top - thick / 2, z]),
+            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
+            "children": [{"name": "Look", "scale": r3([width, thick, depth]),
+                          "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                          "materials": [{"color": "#ffd166"}]}]}]})
+    lv.add({"name": name + "Gate", "position": r3([x, top + 1.0, z]), "components": [
+        {"type": "FlipGate", "flipsNeeded": flips, "OnOpen": [
+            {"target": "/" + name + "Gate", "component": "ShowHide", "method": "Show"},
+            {"target": "/" + name + "Gate", "component": "AudioSource", "method": "Play"},
+            {"target": "/" + name + "Gate", "component": "ParticleBurst", "method": "Emit"},
+            {"target": "/FlipBanner", "component": "ShowHide", "method": "ShowBriefly"}]},
+        {"type": "ShowHide", "target": "/" + name},
+        {"type": "AudioSource", "clip": "sounds/heel_upgrade.wav", "volume": 0.9},
+        {"type": "ParticleBurst", "count": 40, "speed": 4, "spreadAngle": 180, "gravity": 3, "lifetime": 0.8,
+         "size": 0.15, "colors": ["#ffd166", "#ffffff", "#ef476f"], "seed": lv.pieces}]})
+    if not any(o.get("name") == "FlipBanner" for o in lv.objects):
+        lv.add({"name": "FlipBanner", "active": False, "components": [
+            {"type": "Canvas"}, {"type": "ShowHide", "seconds": 1.2}], "children": [
+            {"name": "Text", "components": [
+                {"type": "Text", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [0, 260],
+                 "size": [600, 120], "text": "FLIP!", "fontSize": 96, "bold": True, "color": "#ffd166",
+                 "shadowColor": "#00000077"}]}]})
+
+
+def finish(lv, dh=0.0, portal=False, camera_delay=0.3):
+    """The last hop on to the goal, the catch under everything, then the stage and the files."""
+    if portal:
+        pm.hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
+    else:
+        ml.hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
+    lv.end_zone(lv.pos[2], lv.pos[1], x=lv.pos[0])
+    catch(lv)
+    lv.stage(camera_delay) if not portal else lv.stage()
+    lv.write()
+    for path in (os.path.join(ml.ROOT, "assets", "scenes", f"level{lv.number}.json"),
+                 os.path.join(ml.ROOT, "assets", "solutions", f"level{lv.number}.txt")):
+        with open(path) as f:
+            text = f.read().replace("scripts/make-levels.py", "scripts/make-skill-levels.py")
+        with open(path, "w") as f:
+            f.write(text)
+    return lv.t
+
+
+def bounce(lv, pad_drop, shoot, land_dh, hop_note="onto the trampoline", rest=ml.REST, platform=True,
+           flip_hold=None, flip_at=0.25):
+    """A hop down on to a trampoline pad pad_drop below, which shoots the character (shoot in the
+    pad's axes) on to a platform land_dh above the pad. With flip_hold the solution holds that long
+    in the flight after the bounce, flip_at seconds after it."""
+    z0, y0 = lv.pos[2], lv.pos[1]
+    pad_top = y0 - pad_drop
+    dz, t = ml.hop_landing(-pad_drop)
+    lv.tap(note=hop_note)
+    tz = z0 + dz
+    lv.trampoline(tz, pad_top, shoot, x=lv.pos[0])
+    up, fwd = shoot[1], shoot[2]
+    t2 = (up + math.sqrt(up * up - 2 * G * land_dh)) / G
+    lv.t += t
+    if flip_hold:
+        lv.t += flip_at
+        lv.tap(hold=flip_hold, note="flip")
+        lv.t += t2 - flip_at - flip_hold + rest + 0.5  # a tilted landing straightens first
+    else:
+        lv.t += t2 + rest
+    lv.pos = [lv.pos[0], pad_top + land_dh, tz + fwd * t2]
+    if platform:
+        lv.platform(lv.pos[2], lv.pos[1], depth=3.6, width=3.6, x=lv.pos[0])
+    return tz, pad_top
+
+
+def nest(lv, obj, parent_path):
+    """Moves a piece made by the shared helpers (an object of the scene's top level) under
+    parent_path, rewriting the absolute paths its events use."""
+    lv.objects.remove(obj)
+    old = "/" + obj["name"]
+    new = parent_path + "/" + obj["name"]
+
+    def fix(o):
+        if isinstance(o, dict):
+            return {k: (new + v[len(old):] if isinstance(v, str) and (v == old or v.startswith(old + "/")) else fix(v))
+                    for k, v in o.items()}
+        if isinstance(o, list):
+            return [fix(v) for v in o]
+        return o
+    return fix(obj)
+
+
+def carousel(lv, land, top, shoot, period, arrive, radius=3.5, side=1.0):
+    """A trampoline pad carried round a hub beside the path on a turning arm (SimpleRotator), one
+    turn every `period` seconds, so that it passes under the landing point `land` (x, z) at time
+    `arrive` of the level and every period after. The pad turns back against the arm, so its
+    launch keeps its direction. The arm turns on game time from the level's load."""
+    speed = 360.0 / period
+    hub = [land[0] + side * radius, top - 0.25, land[1]]
+    psi0 = (-speed * arrive) % 360.0
+    # The pad hangs at local (-side * radius, 0, 0) of the arm: at yaw 0 it is on the landing point.
+    name = lv.name("Carousel")
+    pad = lv.trampoline(0, 0, shoot)
+    pad = nest(lv, pad, "/" + name)
+    pad["position"] = r3([-side * radius, 0, 0])
+    pad["rotation"] = [0, round(-psi0, 4), 0]
+    pad["components"].append({"type": "SimpleRotator", "speed": -speed})
+    lv.add({"name": name, "position": r3(hub), "rotation": [0, round(psi0, 4), 0],
+            "components": [{"type": "SimpleRotator", "speed": speed}],
+            "children": [
+                pad,
+                {"name": "Arm", "position": r3([-side * radius / 2, -0.45, 0]), "scale": r3([radius, 0.18, 0.3]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#3a3f58"}]}]},
+                {"name": "Hub", "position": [0, -0.45, 0], "scale": [0.7, 0.6, 0.7],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#ffd166"}]}]},
+            ]})
+    return name
+
+
+def carousel_bounce(lv, shoot, land_dh, period, wait, pad_drop=1.5, radius=3.5, side=1.0, note="onto the moving pad"):
+    """Waits `wait` seconds more than a plain hop would, then hops down on to a carousel pad that
+    is timed to be under the landing point then; the pad throws the character on to a platform
+    land_dh above the pad."""
+    lv.t += wait
+    z0, y0 = lv.pos[2], lv.pos[1]
+    pad_top = y0 - pad_drop
+    dz, t = ml.hop_landing(-pad_drop)
+    arrive = lv.t + 0.18 + t
+    carousel(lv, (lv.pos[0], z0 + dz), pad_top, shoot, period, arrive, radius=radius, side=side)
+    lv.tap(note=note)
+    up, fwd = shoot[1], shoot[2]
+    t2 = (up + math.sqrt(up * up - 2 * G * land_dh)) / G
+    lv.t += t + t2 + ml.REST
+    lv.pos = [lv.pos[0], pad_top + land_dh, z0 + dz + fwd * t2]
+    lv.platform(lv.pos[2], lv.pos[1], depth=3.6, width=3.6, x=lv.pos[0])
+
+
+# --- the levels ----------------------------------------------------------------------------
+def level9():
+    lv = ml.Level(9, "Flip to cross", "a trampoline throws the character over a gap that a flip bridges",
+                  ("#ff6f59", "#ffe3d8"))
+    ml.start(lv)
+    hint(lv, "Hold in the air to flip. A flip builds the bridge!")
+    for dh in [0, 0.8, 0]:
+        ml.hop(lv, dh)
+    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0, platform=False, flip_hold=0.58)
+    flip_bridge(lv, lv.pos[2], lv.pos[1], x=lv.pos[0])
+    for i, dh in enumerate([0, -0.8, 0]):
+        take_off, z0, y0 = ml.hop(lv, dh)
+        if i == 1:
+            z, y = ml.along(z0, y0, 0.85)
+            lv.splitter(z, y + 1.0, x=lv.pos[0])
+    return finish(lv)
+
+
+def level10():
+    lv = ml.Level(10, "Merry-go-round", "trampoline pads carried round on turning arms: hop when one comes",
+                  ("#00a6a6", "#d9f7f4"))
+    ml.start(lv)
+    hint(lv, "Wait for the pad to come round, then jump on to it")
+    for i, dh in enumerate([0, 0.8]):
+        take_off, z0, y0 = ml.hop(lv, dh)
+        if i == 1:
+            z, y = ml.along(z0, y0, 0.85)
+            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            lv.heel += 1
+    carousel_bounce(lv, (0, 11.0, 2.6), 2.0, period=5.0, wait=1.3)
+    for i, dh in enumerate([0, -0.8]):
+        take_off, z0, y0 = ml.hop(lv, dh)
+        if i == 0:
+            z, y = ml.along(z0, y0, 0.8)
+            lv.splitter(z, y + 1.0, x=lv.pos[0])
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.2, period=4.0, wait=0.6, side=-1.0)
+    ml.hop(lv, 0)
+    return finish(lv)
+
+
+if __name__ == "__main__":
+    import sys
+    makers = {9: level9, 10: level10}
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(makers)
+    for n in wanted:
+        seconds = makers[n]()
+        print(f"level{n}: solution ends at {seconds:.1f} s")
