@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 ARGS ?= $(RUN_ARGS)
 
-.PHONY: run test bench deps build build-game build-asan check-scenes clean web web-test fuzz golden soak
+.PHONY: run test bench deps build build-game build-asan check-scenes clean web web-test fuzz golden soak playtest
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,6 +49,14 @@ fuzz:
 # meant to alter physics or game logic.
 golden: build
 	@cd $(CURDIR) && HW_SOURCE_DIR=$(CURDIR) HW_UPDATE_GOLDEN=1 build/release/tests/reliability_tests --gtest_filter='GoldenRun.*'
+
+# Scripted players over the shipped levels (release build; heavy, so not part of `make test`):
+# a fixed tap every 1.5-4.0 s at ten phases, and each solution's jitter figure and tap windows.
+# PLAYTEST_LEVELS: build indices (default every level). Figures for docs/game-design.md.
+PLAYTEST_LEVELS ?= 1-16
+playtest: build
+	@PLAYTEST_JOBS=$(JOBS) build/release/bench/playtest metronome $(PLAYTEST_LEVELS)
+	@PLAYTEST_JOBS=$(JOBS) build/release/bench/playtest solution $(PLAYTEST_LEVELS)
 
 # An hour of simulated play looping the levels under ASan+UBSan (SOAK_SECONDS to change it).
 SOAK_SECONDS ?= 3600

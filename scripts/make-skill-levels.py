@@ -264,9 +264,29 @@ def level10():
     return finish(lv)
 
 
+def level11():
+    lv = pm.PortalLevel(11, "Flip through", "out of a portal on to a trampoline, and a flip for the bridge",
+                        ("#6a4c93", "#ece4f7"))
+    ml.start(lv)
+    hint(lv, "Through the portal, bounce, and flip to build the bridge")
+    for dh in [0, 0.8]:
+        pm.hop(lv, dh)
+    pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
+    pm.hop(lv, 0)
+    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0, platform=False, flip_hold=0.58)
+    flip_bridge(lv, lv.pos[2], lv.pos[1], x=lv.pos[0])
+    for i, dh in enumerate([0, -0.8]):
+        take_off, z0, y0 = pm.hop(lv, dh)
+        if i == 0:
+            z, y = ml.along(z0, y0, 0.85)
+            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            lv.heel += 1
+    return finish(lv, portal=True)
+
+
 if __name__ == "__main__":
     import sys
-    makers = {9: level9, 10: level10}
+    makers = {9: level9, 10: level10, 11: level11}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(makers)
     for n in wanted:
         seconds = makers[n]()

@@ -224,6 +224,7 @@ int MetronomeTable(const std::vector<int>& levels) {
       std::getline(in, rest);
       which += rest;
     }
+    if (which.size() > 120) which = which.substr(0, 120) + " ...";
     std::printf("%-22s metronome: %d of %d runs finish%s\n", SceneFile(level).c_str(), finished, runs, which.c_str());
   }
   return 0;
@@ -277,7 +278,13 @@ std::vector<int> Levels(int argc, char** argv, int from) {
       levels.push_back(std::atoi(a.c_str()));
     }
   }
-  return levels;
+  // Only levels of the build list that ship a solution (a range may reach past them).
+  std::vector<int> shipped;
+  for (int level : levels) {
+    const std::string file = SceneFile(level);
+    if (!file.empty() && app::LoadSolution(app::DefaultAssetsDir(), file)) shipped.push_back(level);
+  }
+  return shipped;
 }
 
 }  // namespace
