@@ -7,6 +7,7 @@
 #include "app/lib/app_options.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 #include "game/component_catalogue.h"
 
@@ -28,17 +29,29 @@ engine::InputTimeline::Event PointerEvent(double time, engine::InputTimeline::Ev
 
 }  // namespace
 
+RandomPlayerOptions RandomPlayerOptions::Careful(std::uint64_t seed, double seconds) {
+  RandomPlayerOptions o;
+  o.seed = seed;
+  o.seconds = seconds;
+  o.shortGapShare = 0.15;
+  o.minGap = 0.3;
+  o.longGapMax = 3.0;
+  o.longHoldShare = 0.08;
+  o.tapMax = 0.2;
+  return o;
+}
+
 TimelineEvents RandomPresses(const RandomPlayerOptions& o) {
   engine::RandomSource random(o.seed);
   TimelineEvents out;
   double t = 0;
   for (;;) {
-    const bool shortGap = random.Range(0, 2) == 0;
+    const bool shortGap = Uniform(random, 0, 1) < o.shortGapShare;
     t += Uniform(random, o.minGap, shortGap ? o.shortGapMax : o.longGapMax);
     if (t >= o.seconds) break;
     out.push_back(PointerEvent(t, engine::InputTimeline::Event::Down));
-    const bool tap = random.Range(0, 2) == 0;
-    t += Uniform(random, o.minHold, tap ? o.tapMax : o.holdMax);
+    const bool longHold = Uniform(random, 0, 1) < o.longHoldShare;
+    t += Uniform(random, o.minHold, longHold ? o.holdMax : o.tapMax);
     out.push_back(PointerEvent(t, engine::InputTimeline::Event::Up));
   }
   return out;
@@ -146,6 +159,23 @@ void PlayWatch::AfterFrame(const LevelPlayFrame& f) {
     return;
   }
   if (!c.present) return;
+  const bool landed = c.attached && !wasAttached_;
+  wasAttached_ = c.attached;
+  if (landed && !c.dead && !sunkReported_) {
+    // The platform right under the root: the first hit of a downward ray from above the character
+    // on a static collider (platforms have no rigid body; the character's own heels do).
+    const engine::Vector3 from{c.x, c.y + 2.5f, c.z};
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, {0, -1, 0}, 4.0f, engine::LayerMask::All(), false)) {
+      if (hit.rigidbody || hit.point.y > c.y + 0.8f) continue;  // the character's own, or overhead
+      if (c.y < hit.point.y - kSunkDepth) {
+        sunkReported_ = true;
+        char depth[80];
+        std::snprintf(depth, sizeof depth, "sunk: the heels stuck %.2f m into the platform", hit.point.y - c.y);
+        Break(depth, f);
+      }
+      break;
+    }
+  }
   if (c.dead) {
     still_ = airborne_ = 0;
     if (deathAt_ < 0) deathAt_ = f.time;

@@ -10,7 +10,9 @@
 //   than 3 s (a character that lies somewhere for good must die or stand on its heels);
 // - never falling for ever: it is never alive and off its heels (not attached, not sliding) for
 //   more than 8 s; a fall ends in a death or a landing;
-// - a death reloads: after OnDeath the level is loaded again within 3.5 s.
+// - a death reloads: after OnDeath the level is loaded again within 3.5 s;
+// - heels never sink: when the heels stick, the root (at the heel tips, or above them with a taller
+//   heel stack) is no more than 0.2 m below the top of the platform under it.
 // Every level is played this way by tests/levels/random_player_test.cpp; further checks of a
 // frame hook onto PlayLevel's after-frame callback.
 #pragma once
@@ -28,14 +30,21 @@ namespace app {
 struct RandomPlayerOptions {
   std::uint64_t seed = 1;
   double seconds = 120;      // presses come up to this time from the start
-  // Pauses between a release and the next press: short ones half the time (mashing), else long.
+  // Pauses between a release and the next press: a short one (mashing) with the share given,
+  // else a long one.
+  double shortGapShare = 0.5;
   double minGap = 0.05;
   double shortGapMax = 0.6;
   double longGapMax = 3.5;
-  // Holds: a tap half the time, else a hold long enough to spin.
+  // Holds: a long hold (long enough to spin) with the share given, else a tap.
+  double longHoldShare = 0.5;
   double minHold = 0.03;
   double tapMax = 0.3;
   double holdMax = 1.6;
+
+  // A player who mostly taps and waits: few long holds, few quick presses. Gets further into a
+  // level than the default one, who dies within seconds most of the time.
+  static RandomPlayerOptions Careful(std::uint64_t seed, double seconds);
 };
 
 // Alternating pointer presses and releases, sorted by time, starting after the first gap; the same
@@ -86,13 +95,15 @@ LevelPlayResult PlayLevel(const LevelPlayOptions& options, const TimelineEvents&
                           const std::function<void(const LevelPlayFrame&)>& afterFrame);
 
 // The rules of a run, checked frame by frame. Feed it every frame's state; Violations() names
-// each broken rule once, with the time and what the character was doing.
+// each broken rule once, with the time and what the character was doing. The sinking test casts a
+// ray in the running engine's physics world, so frames must come from a live engine.
 class PlayWatch {
  public:
   static constexpr double kStuckSeconds = 3.0;
   static constexpr double kStillSpeed = 0.05;      // m/s: below this the character is not moving
   static constexpr double kAirborneSeconds = 8.0;
   static constexpr double kReloadAfterDeath = 3.5;  // real seconds
+  static constexpr double kSunkDepth = 0.2;         // m below the platform's top
 
   void AfterFrame(const LevelPlayFrame& frame);
   const std::vector<std::string>& Violations() const { return violations_; }
@@ -106,7 +117,8 @@ class PlayWatch {
   double longestStill_ = 0, longestAirborne_ = 0;
   double deathAt_ = -1;
   double lastTime_ = 0;
-  bool stuckReported_ = false, fallReported_ = false, reloadReported_ = false;
+  bool stuckReported_ = false, fallReported_ = false, reloadReported_ = false, sunkReported_ = false;
+  bool wasAttached_ = false;
   std::vector<std::string> violations_;
 };
 

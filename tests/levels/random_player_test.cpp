@@ -1,15 +1,57 @@
-// The random player's timeline is seeded and alternates presses and releases; the watch of a run
-// names each rule a run breaks: stuck, falling for ever, a death without a reload.
+// No input leaves the character stuck or falling for ever, in any level of the build list: a player
+// pressing and releasing at random (20 seeds a level, 120 s each, the timeline running on across
+// deaths and finishes; half the seeds mash, half mostly tap and wait) never breaks the rules of app::PlayWatch. The random player's timeline is
+// seeded and alternates presses and releases; the watch names each rule a run breaks.
+//
+// The random runs are long (40 minutes of play a level): they run in the release build only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/lib/app_options.h"
 #include "app/lib/random_player.h"
+#include "app/lib/solution_player.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_timeline.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
+
+#if defined(HW_SANITIZED)
+constexpr bool kHeavyRunsSkipped = true;
+#else
+constexpr bool kHeavyRunsSkipped = false;
+#endif
+
+constexpr int kSeeds = 20;
+constexpr double kSeconds = 120;
+
+struct PlayedLevel {
+  int buildIndex;
+  std::string file;
+};
+
+void PrintTo(const PlayedLevel& level, std::ostream* os) { *os << level.file; }
+
+// The levels: every entry of the build list after the launch scene that ships a solution.
+std::vector<PlayedLevel> Levels() {
+  engine::EngineOptions o;
+  o.echoLog = false;
+  engine::Engine e(o);
+  const std::string assets = app::DefaultAssetsDir();
+  e.scenes().LoadBuildList(assets);
+  std::vector<PlayedLevel> levels;
+  const auto& list = e.scenes().BuildList();
+  for (size_t i = 1; i < list.size(); ++i)
+    if (app::LoadSolution(assets, list[i])) levels.push_back({static_cast<int>(i), list[i]});
+  return levels;
+}
+
 
 TEST(RandomPresses, AlternateFromTheSeedWithinTheTime) {
   app::RandomPlayerOptions o;
@@ -119,5 +161,42 @@ TEST(PlayLevel, PlaysATimelineFromTheLevelsLoadTheSameWayEachTime) {
   EXPECT_FALSE(a[90].attached) << "in the air after the tap";
   for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].y, b[i].y) << "frame " << i;
 }
+
+class RandomPlayer : public ::testing::TestWithParam<PlayedLevel> {};
+
+TEST_P(RandomPlayer, IsNeverStuckAndNeverFallsWithoutAReload) {
+  if (kHeavyRunsSkipped) GTEST_SKIP() << "long play runs are for the release build";
+  const PlayedLevel& level = GetParam();
+  std::string failures;
+  int deaths = 0, finishes = 0;
+  double longestStill = 0, longestAirborne = 0;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    // Half the seeds mash and hold at random; the other half mostly tap and wait, and get further.
+    app::RandomPlayerOptions presses;
+    presses.seed = static_cast<std::uint64_t>(seed);
+    presses.seconds = kSeconds;
+    if (seed % 2 == 0) presses = app::RandomPlayerOptions::Careful(static_cast<std::uint64_t>(seed), kSeconds);
+    app::LevelPlayOptions options;
+    options.buildIndex = level.buildIndex;
+    options.seconds = kSeconds;
+    options.seed = static_cast<std::uint64_t>(seed);
+    app::PlayWatch watch;
+    const app::LevelPlayResult r = app::PlayLevel(options, app::RandomPresses(presses), nullptr,
+                                                  [&](const app::LevelPlayFrame& f) { watch.AfterFrame(f); });
+    deaths += r.deaths;
+    finishes += r.finishes;
+    longestStill = std::max(longestStill, watch.LongestStill());
+    longestAirborne = std::max(longestAirborne, watch.LongestAirborne());
+    for (const std::string& v : watch.Violations()) failures += "\n  seed " + std::to_string(seed) + ": " + v;
+  }
+  std::printf("[ random ] %s: %d seeds x %.0f s: %d deaths, %d finishes; longest still %.2f s, off the heels %.2f s\n",
+              level.file.c_str(), kSeeds, kSeconds, deaths, finishes, longestStill, longestAirborne);
+  EXPECT_TRUE(failures.empty()) << level.file << ":" << failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RandomPlayer, ::testing::ValuesIn(Levels()),
+                         [](const ::testing::TestParamInfo<PlayedLevel>& info) {
+                           return "Level" + std::to_string(info.param.buildIndex);
+                         });
 
 }  // namespace
