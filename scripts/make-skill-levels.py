@@ -67,23 +67,6 @@ def hint(lv, text, y=-235, size=34, name="Hint"):
              "text": text, "fontSize": size, "color": "#ffffff", "shadowColor": "#00000066", "wrap": True}]}]})
 
 
-def catch(lv, margin=30.0, below=7.0):
-    """A trigger under the whole level: a character that falls past the platforms dies there (and
-    the level reloads 3 s later) instead of falling for ever."""
-    xs, ys, zs = [], [], []
-    for o in lv.objects:
-        p = o.get("position")
-        if p:
-            xs.append(p[0]); ys.append(p[1]); zs.append(p[2])
-    lo = min(ys) - below
-    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
-    size = [max(xs) - min(xs) + 2 * margin, 2.0, max(zs) - min(zs) + 2 * margin]
-    return lv.add({"name": "Catch", "position": r3([cx, lo, cz]), "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": r3(size)},
-        {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
-            {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"}]}]})
-
-
 def flip_bridge(lv, z, top, depth=3.4, width=3.4, x=0.0, flips=1):
     """A platform that is not there until the character has flipped `flips` times in this life of
     the level: FlipGate (listening to the character's OnFlip) shows it, with a chime, a burst and
@@ -118,13 +101,12 @@ def flip_bridge(lv, z, top, depth=3.4, width=3.4, x=0.0, flips=1):
 
 
 def finish(lv, dh=0.0, portal=False, camera_delay=0.3):
-    """The last hop on to the goal, the catch under everything, then the stage and the files."""
+    """The last hop on to the goal, then the stage (with the catch under everything) and the files."""
     if portal:
         pm.hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
     else:
         ml.hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
     lv.end_zone(lv.pos[2], lv.pos[1], x=lv.pos[0])
-    catch(lv)
     lv.stage(camera_delay) if not portal else lv.stage()
     lv.write()
     for path in (os.path.join(ml.ROOT, "assets", "scenes", f"level{lv.number}.json"),
@@ -224,22 +206,49 @@ def carousel_bounce(lv, shoot, land_dh, period, wait, pad_drop=1.5, radius=3.5, 
     lv.platform(lv.pos[2], lv.pos[1], depth=3.6, width=3.6, x=lv.pos[0])
 
 
+def flip_slide(lv, flip_hold=0.65, bridge=True):
+    """A hop down into a slide (the trough and chute of level 3), with a flip in the hop: a slide
+    takes the character at any tilt short of head first, so a flip that lands in it is forgiving.
+    With bridge, the wide platform the chute drops the character on to is a flip bridge: it is
+    only there once the character has flipped."""
+    z0, y0 = lv.pos[2], lv.pos[1]
+    x = lv.pos[0]
+    dz, t = ml.hop_landing(-1.0)
+    t_tap = lv.t
+    lv.tap(note="into the slide")
+    if flip_hold:
+        lv.t += 0.15
+        lv.tap(hold=flip_hold, note="flip")
+    entry_z = z0 + dz
+    open_to_camera = (0.6, 0.25, -0.75)
+    pts = [(x, y0 - 0.2, entry_z - 2.0), (x, y0 - 1.2, entry_z + 2.0), (x + 0.8, y0 - 3.0, entry_z + 7.0),
+           (x + 1.5, y0 - 5.0, entry_z + 11.0), ((x + 1.8, y0 - 7.4, entry_z + 13.6), (0.4, 0.7, -0.6)),
+           ((x + 1.8, y0 - 10.4, entry_z + 14.7), open_to_camera), ((x + 1.8, y0 - 13.4, entry_z + 15.6), open_to_camera)]
+    lv.slide(pts)
+    lv.t = t_tap + 5.0
+    lv.pos = [x + 1.8, y0 - 16.0, entry_z + 16.8]
+    if bridge:
+        flip_bridge(lv, lv.pos[2], lv.pos[1], depth=7, width=6, x=lv.pos[0])
+    else:
+        lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=lv.pos[0])
+
+
 # --- the levels ----------------------------------------------------------------------------
 def level9():
-    lv = ml.Level(9, "Flip to cross", "a trampoline throws the character over a gap that a flip bridges",
+    lv = ml.Level(9, "Flip to cross", "a flip on the way into a slide builds the bridge it drops on to",
                   ("#ff6f59", "#ffe3d8"))
     ml.start(lv)
     hint(lv, "Hold in the air to flip. A flip builds the bridge!")
-    for dh in [0, 0.8, 0]:
+    for dh in [0, 0.8]:
         ml.hop(lv, dh)
-    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0, platform=False, flip_hold=0.58)
-    flip_bridge(lv, lv.pos[2], lv.pos[1], x=lv.pos[0])
-    for i, dh in enumerate([0, -0.8, 0]):
+    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0)
+    flip_slide(lv)
+    for i, dh in enumerate([0, 0.6, 0]):
         take_off, z0, y0 = ml.hop(lv, dh)
         if i == 1:
-            z, y = ml.along(z0, y0, 0.85)
+            z, y = ml.along(z0, y0, 0.8)
             lv.splitter(z, y + 1.0, x=lv.pos[0])
-    return finish(lv)
+    return finish(lv, camera_delay=0.08)
 
 
 def level10():
@@ -265,19 +274,18 @@ def level10():
 
 
 def level11():
-    lv = pm.PortalLevel(11, "Flip through", "out of a portal on to a trampoline, and a flip for the bridge",
+    lv = pm.PortalLevel(11, "Flip through", "out of a portal on to a trampoline, then a flip into a slide",
                         ("#6a4c93", "#ece4f7"))
     ml.start(lv)
-    hint(lv, "Through the portal, bounce, and flip to build the bridge")
+    hint(lv, "Through the portal, bounce, then flip into the slide")
     for dh in [0, 0.8]:
         pm.hop(lv, dh)
     pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
-    pm.hop(lv, 0)
-    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0, platform=False, flip_hold=0.58)
-    flip_bridge(lv, lv.pos[2], lv.pos[1], x=lv.pos[0])
-    for i, dh in enumerate([0, -0.8]):
+    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0)
+    flip_slide(lv)
+    for i, dh in enumerate([0, 0.6, 0]):
         take_off, z0, y0 = pm.hop(lv, dh)
-        if i == 0:
+        if i == 1:
             z, y = ml.along(z0, y0, 0.85)
             lv.upgrade(z, y + 1.0, x=lv.pos[0])
             lv.heel += 1
