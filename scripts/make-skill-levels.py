@@ -233,6 +233,37 @@ def flip_slide(lv, flip_hold=0.65, bridge=True):
         lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=lv.pos[0])
 
 
+def sweeper(lv, z, y, period, blades=3, reach=5.0, hub_x=4.0, height=2.4, phase=0.0, x=0.0):
+    """A windmill beside the path: `blades` walls on a hub at hub_x to the side of the path, turning
+    once every `period` seconds (SimpleRotator) so that each sweeps across the path at z in turn.
+    A wall that touches the character kills it (its own contact relay); the heels do not stick to
+    it (layer 13). `y` is the height of the walls' middle, `phase` the hub's yaw at the load."""
+    name = lv.name("Sweeper")
+    # Either side, the walls cross the path against the character's way, so that one passes it
+    # quickly instead of riding along with it.
+    speed = 360.0 / period * (1 if hub_x > 0 else -1)
+    children = [{"name": "Hub", "position": [0, 0, 0], "scale": [0.8, height + 1.2, 0.8],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#3a3f58"}]}]}]
+    for k in range(blades):
+        blade = f"Blade{k + 1}"
+        children.append({
+            "name": blade, "layer": LAYER_HAZARD, "rotation": [0, round(360.0 * k / blades, 4), 0],
+            "children": [{
+                "name": "Wall", "layer": LAYER_HAZARD, "position": r3([-(reach / 2 + 0.4), 0, 0]),
+                "components": [
+                    {"type": "BoxCollider", "size": r3([reach, height, 0.3])},
+                    {"type": "OnCollisionEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
+                        {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"}]}],
+                "children": [{"name": "Look", "scale": r3([reach, height, 0.3]),
+                              "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                              "materials": [{"color": "#ef476f"}]}]}]}]})
+    return lv.add({"name": name, "position": r3([x + hub_x, y, z]), "rotation": [0, round(phase, 4), 0],
+                   "components": [{"type": "SimpleRotator", "speed": speed}], "children": children})
+
+
+LAST = [None]  # the level made last (for scripts that tune its waits)
+
+
 # --- the levels ----------------------------------------------------------------------------
 def level9():
     lv = ml.Level(9, "Flip to cross", "a flip on the way into a slide builds the bridge it drops on to",
@@ -292,9 +323,28 @@ def level11():
     return finish(lv, portal=True)
 
 
+def level12():
+    lv = ml.Level(12, "Windmill", "turning walls sweep across the gaps, and a pad comes round: jump between them",
+                  ("#118ab2", "#dbeff7"))
+    ml.start(lv)
+    hint(lv, "Watch the walls turn. Jump when one has passed!")
+    ml.hop(lv, 0)
+    waits = [float(w) for w in os.environ.get("WAITS", "1.12,0.38,0.97").split(",")]
+    LAST[0] = lv
+    for k, (dh, period, wait) in enumerate([(0.6, 4.2, waits[0]), (0, 4.5, waits[1]), (-0.6, 3.9, waits[2])]):
+        lv.t += wait
+        take_off, z0, y0 = ml.hop(lv, dh)
+        lv.slots = getattr(lv, "slots", []) + [take_off]
+        sweeper(lv, (z0 + lv.pos[2]) / 2, y0 + 3.2, period, blades=3, reach=4.1, phase=37.0 * (k + 1),
+                hub_x=4.0 if k % 2 == 0 else -4.0)
+        ml.hop(lv, 0)
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.6, period=4.6, wait=1.0, side=-1.0)
+    return finish(lv)
+
+
 if __name__ == "__main__":
     import sys
-    makers = {9: level9, 10: level10, 11: level11}
+    makers = {9: level9, 10: level10, 11: level11, 12: level12}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(makers)
     for n in wanted:
         seconds = makers[n]()
