@@ -329,14 +329,14 @@ def level12():
     ml.start(lv)
     hint(lv, "Watch the walls turn. Jump when one has passed!")
     ml.hop(lv, 0)
-    waits = [float(w) for w in os.environ.get("WAITS", "1.12,0.38,0.97").split(",")]
+    waits = [float(w) for w in os.environ.get("WAITS", "1.12,0.38,1.43").split(",")]
     LAST[0] = lv
     for k, (dh, period, wait) in enumerate([(0.6, 4.2, waits[0]), (0, 4.5, waits[1]), (-0.6, 3.9, waits[2])]):
         lv.t += wait
         take_off, z0, y0 = ml.hop(lv, dh)
         lv.slots = getattr(lv, "slots", []) + [take_off]
         sweeper(lv, (z0 + lv.pos[2]) / 2, y0 + 3.2, period, blades=3, reach=4.1, phase=37.0 * (k + 1),
-                hub_x=4.0 if k % 2 == 0 else -4.0)
+                hub_x=-4.0)
         ml.hop(lv, 0)
     carousel_bounce(lv, (0, 11.0, 2.6), 1.6, period=4.6, wait=1.0, side=-1.0)
     return finish(lv)
