@@ -53,14 +53,18 @@ std::string SolidBelow(engine::Vector3 point, float above, float below) {
 GapAhead LookAhead(engine::Vector3 feet, engine::Vector3 ahead, float range) {
   GapAhead g;
   g.from = SurfaceUnder(feet);
-  constexpr float kStep = 0.1f;
+  constexpr float kStep = 0.05f;
   bool onFrom = true;
-  for (float d = kStep; d <= range; d += kStep) {
+  const int steps = static_cast<int>(range / kStep);
+  for (int i = 1; i <= steps; ++i) {
+    const float d = static_cast<float>(i) * kStep;
     const std::string s = SolidBelow(feet + ahead * d, 4, 8);
     if (onFrom) {
-      if (s == g.from && !s.empty()) continue;
+      if (s == g.from && !s.empty()) {
+        g.endsAt = d;
+        continue;
+      }
       onFrom = false;
-      g.endsAt = d;
     }
     if (!s.empty() && s != g.from) {
       g.to = s;

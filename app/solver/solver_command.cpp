@@ -178,6 +178,11 @@ search got stuck) or the solution does not finish, 2 usage.
 }
 
 int RunSolverCommand(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", SolverUsageText().c_str());
+      return 0;
+    }
   SolverOptions o;
   app::LevelReplayOptions level;
   std::string sceneFile;
