@@ -8,6 +8,7 @@
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/input_recorder.h"
 #include "app/lib/solution_player.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/watch_list.h"
@@ -57,12 +58,35 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
   const engine::EngineOptions eo = EngineOptionsFrom(options);
   w.screenshotDir = (std::filesystem::path(eo.dataDir) / "screenshots").string();
   std::optional<SolutionPlayer> autoplay;
-  if (options.autoplay)
-    w.beforeFrame = [&](engine::Engine& e, double frameEnd) { autoplay->BeforeFrame(e, frameEnd); };
+  std::unique_ptr<RecordingPlayer> replay;
+  std::unique_ptr<InputRecorder> recorder;
+  try {
+    if (!options.replayDir.empty()) replay = std::make_unique<RecordingPlayer>(options.replayDir);
+    if (!options.recordDir.empty()) recorder = std::make_unique<InputRecorder>(options.recordDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "heelwalker: %s\n", e.what());
+    return 1;
+  }
+  if (options.autoplay || replay || recorder)
+    w.beforeFrame = [&](engine::Engine& e, double frameEnd) {
+      if (autoplay) autoplay->BeforeFrame(e, frameEnd);
+      if (replay) replay->BeforeFrame(e, frameEnd);
+      if (recorder) recorder->BeforeFrame(e, frameEnd - e.clock().realtimeSinceStartup);
+    };
+  // A recording replays exactly only at the frame length it was made with.
+  if (recorder) w.frameLength = [&](engine::Engine&, double) { return options.frameDt; };
   int code = RunWindowed(eo, w, [&](engine::Engine& e) {
     SetUpGame(e, options);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(e);
   });
+  if (recorder) {
+    try {
+      recorder->Finish();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "heelwalker: %s\n", e.what());
+      if (code == kExitOk) code = kExitError;
+    }
+  }
   if (trace) {
     try {
       trace->Finish();
