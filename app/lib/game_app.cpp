@@ -15,6 +15,9 @@
 #include "app/lib/window_runner.h"
 #include "engine/scene/scene_loader.h"
 #include "game/component_catalogue.h"
+#ifdef HW_DEV_TOOLS
+#include "app/dev/dev_tools.h"
+#endif
 
 namespace app {
 
@@ -75,6 +78,29 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
     };
   // A recording replays exactly only at the frame length it was made with.
   if (recorder) w.frameLength = [&](engine::Engine&, double) { return options.frameDt; };
+#ifdef HW_DEV_TOOLS
+  std::unique_ptr<dev::DevTools> tools;
+  if (options.dev) {
+    dev::DevToolsOptions d;
+    d.assetsDir = options.assetsDir;
+    d.screenshotDir = w.screenshotDir;
+    // With the tools, --screenshot shows them too.
+    d.screenshotFile = w.screenshotFile;
+    d.screenshotAt = w.screenshotAt;
+    w.screenshotFile.clear();
+    d.onSolution = [&](const std::string& file, const TimelineEvents& events) {
+      if (autoplay) autoplay->SetSolutionFile(file, events);
+    };
+    if (recorder) d.onIrregularFrame = [&](double dt) { recorder->NoteIrregularFrame(dt); };
+    tools = std::make_unique<dev::DevTools>(std::move(d));
+    tools->Install(w);
+  }
+#else
+  if (options.dev) {
+    std::fprintf(stderr, "heelwalker: this build has no --dev tools (it was built without libimgui-dev)\n");
+    return 2;
+  }
+#endif
   int code = RunWindowed(eo, w, [&](engine::Engine& e) {
     SetUpGame(e, options);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(e);

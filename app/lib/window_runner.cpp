@@ -155,6 +155,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
           if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
       }
+      if (wo.beforeClose) wo.beforeClose(eng);
       render.ReleaseGpu();
     } catch (const engine::SceneError& e) {
       std::fprintf(stderr, "heelwalker: %s\n", e.what());
