@@ -33,13 +33,19 @@ struct AssetWatcher::Impl {
   int fd = -1;
   std::map<int, fs::path> folders;  // watch descriptor -> folder
 
-  void Watch(const fs::path& folder) {
+  // fresh: a folder that came while running, whose files may have been written before its watch
+  // was in place: they count as changed.
+  void Watch(const fs::path& folder, bool fresh = false) {
     const uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
     const int wd = inotify_add_watch(fd, folder.c_str(), mask);
     if (wd >= 0) folders[wd] = folder;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_directory(ec)) Watch(it->path());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_directory(ec))
+        Watch(it->path(), fresh);
+      else if (fresh)
+        pending.insert(Relative(root, it->path()));
+    }
   }
 
   void Drain() {
@@ -54,7 +60,7 @@ struct AssetWatcher::Impl {
         if (folder == folders.end() || ev->len == 0) continue;
         const fs::path p = folder->second / ev->name;
         if (ev->mask & IN_ISDIR) {
-          if (ev->mask & (IN_CREATE | IN_MOVED_TO)) Watch(p);
+          if (ev->mask & (IN_CREATE | IN_MOVED_TO)) Watch(p, true);
           continue;
         }
         // A file being written reports IN_CREATE first and IN_CLOSE_WRITE when done: wait for it.

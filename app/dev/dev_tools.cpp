@@ -108,8 +108,8 @@ void DrawErrors(const std::vector<std::string>& errors) {
   ImGui::Begin("##reload-errors", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
                    ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_AlwaysAutoResize);
-  ImGui::TextUnformatted("The scene checker refused a file; the running scene goes on:");
   ImGui::PushTextWrapPos(io.DisplaySize.x - 12);
+  ImGui::TextWrapped("The scene checker refused a file; the running scene goes on:");
   for (const std::string& e : errors) ImGui::TextWrapped("%s", e.c_str());
   ImGui::PopTextWrapPos();
   ImGui::End();

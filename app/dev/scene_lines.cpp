@@ -107,7 +107,9 @@ void CollectSceneLines(engine::Engine& engine, std::vector<SceneLine>& out) {
       Collider(*col, out);
     } else if (auto* portal = dynamic_cast<engine::Portal*>(c)) {
       const engine::Transform& plane = portal->entryPlane ? portal->entryPlane->transform() : portal->transform();
-      Box(plane, {}, {1, 1, 0}, SceneLine::PortalPlane, out);
+      const Vector3 c[4] = {plane.TransformPoint({-0.5f, -0.5f, 0}), plane.TransformPoint({0.5f, -0.5f, 0}),
+                            plane.TransformPoint({0.5f, 0.5f, 0}), plane.TransformPoint({-0.5f, 0.5f, 0})};
+      for (int i = 0; i < 4; ++i) out.push_back({c[i], c[(i + 1) % 4], SceneLine::PortalPlane});
       out.push_back({plane.TransformPoint({0, 0, 0}), plane.TransformPoint({0, 0, -1}), SceneLine::PortalPlane});
     } else if (auto* vcam = dynamic_cast<engine::VirtualCamera*>(c)) {
       Target(vcam->follow, vcam->transform(), out);

@@ -72,8 +72,8 @@ TEST(RecordReplay, FoldersThatCannotServeAreRefused) {
     EXPECT_EQ(out.code, 1) << c.args;
     EXPECT_NE(out.output.find(c.says), std::string::npos) << c.args << "\n" << out.output;
   }
-  auto both = apptest::Heelwalker("--headless --autoplay --replay " + dir.path() + "/full");
-  EXPECT_EQ(both.code, 2);
+  for (const std::string& args : {"--headless --autoplay --replay " + dir.path() + "/full", std::string("--headless --dev")})
+    EXPECT_EQ(apptest::Heelwalker(args).code, 2) << args;
 }
 
 // Clicks pushed into SDL's queue from another thread while the window runs: they reach the game as
