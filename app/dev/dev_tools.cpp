@@ -146,11 +146,10 @@ DevTools::~DevTools() { Close(); }
 void DevTools::Close() { overlay_.reset(); }
 
 void DevTools::Install(WindowOptions& w) {
-  if (w.frameLength) {
-    // Frames of a fixed length (--record) are the tools' own from now on.
-    auto before = w.frameLength;
-    w.frameLength = nullptr;
-    if (options_.fixedFrameDt <= 0) options_.fixedFrameDt = 1.0 / 60.0;
+  if (w.frameLength && options_.fixedFrameDt <= 0) {
+    // Frames of a fixed length (--record) are the tools' own from now on; the recorder's is 1/60 s
+    // unless the caller said otherwise.
+    options_.fixedFrameDt = 1.0 / 60.0;
     time_ = TimeControls(options_.fixedFrameDt);
   }
   w.frameLength = [this](engine::Engine& e, double realDt) {

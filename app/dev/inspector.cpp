@@ -103,7 +103,7 @@ bool Inspector::ValueRow(engine::Engine& engine, engine::GameObject& object, con
   std::string& buffer = buffers_[id];
   bool changed = false;
   if (!editable) {
-    ImGui::TextDisabled("%s", current.empty() ? "(listeners: edit the scene file)" : current.c_str());
+    ImGui::TextDisabled("%s", current.empty() ? "(no text form here: edit the scene file)" : current.c_str());
   } else {
     // While the row is not being typed into, it follows the live value.
     if (!typing_.count(id)) buffer = current;
@@ -174,7 +174,7 @@ void Inspector::Draw(engine::Engine& engine, LiveReload& reload, const TimeContr
   if (!shown) return;
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(8, 34), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.55f, io.DisplaySize.y * 0.7f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.6f), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.88f);
   if (!ImGui::Begin("Inspector", &shown)) {
     ImGui::End();

@@ -83,6 +83,7 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
   if (options.dev) {
     dev::DevToolsOptions d;
     d.assetsDir = options.assetsDir;
+    d.fixedFrameDt = recorder ? options.frameDt : 0;
     d.screenshotDir = w.screenshotDir;
     // With the tools, --screenshot shows them too.
     d.screenshotFile = w.screenshotFile;
