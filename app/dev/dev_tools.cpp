@@ -199,9 +199,12 @@ bool DevTools::OnEvent(const SDL_Event& e) {
       default: break;
     }
   }
-  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F10 &&
-      e.key.keysym.sym != SDLK_F2 && e.key.keysym.sym != SDLK_F3 && e.key.keysym.sym != SDLK_F4)
-    return true;
+  // The tools' keys are theirs, also when they come up or repeat.
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    const SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_F1 || k == SDLK_F5 || k == SDLK_F6 || k == SDLK_F7 || k == SDLK_F8 || k == SDLK_F9 || k == SDLK_F10)
+      return true;
+  }
   if (!overlay_) return false;
   overlay_->Feed(e);
   const ImGuiIO& io = ImGui::GetIO();
