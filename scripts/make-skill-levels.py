@@ -197,6 +197,10 @@ def carousel_bounce(lv, shoot, land_dh, period, wait, pad_drop=1.5, radius=3.5, 
     pad_top = y0 - pad_drop
     dz, t = ml.hop_landing(-pad_drop)
     arrive = lv.t + 0.18 + t
+    if side < 0:
+        # Turning this way the pad's back edge comes last under a late landing: the pad is timed
+        # a little early, which centres the window of the release (measured with `make playtest`).
+        arrive -= 0.12
     carousel(lv, (lv.pos[0], z0 + dz), pad_top, shoot, period, arrive, radius=radius, side=side)
     lv.tap(note=note)
     up, fwd = shoot[1], shoot[2]
@@ -206,7 +210,7 @@ def carousel_bounce(lv, shoot, land_dh, period, wait, pad_drop=1.5, radius=3.5, 
     lv.platform(lv.pos[2], lv.pos[1], depth=3.6, width=3.6, x=lv.pos[0])
 
 
-def flip_slide(lv, flip_hold=0.65, bridge=True):
+def flip_slide(lv, flip_hold=0.65, bridge=True, flips=1):
     """A hop down into a slide (the trough and chute of level 3), with a flip in the hop: a slide
     takes the character at any tilt short of head first, so a flip that lands in it is forgiving.
     With bridge, the wide platform the chute drops the character on to is a flip bridge: it is
@@ -226,11 +230,14 @@ def flip_slide(lv, flip_hold=0.65, bridge=True):
            ((x + 1.8, y0 - 10.4, entry_z + 14.7), open_to_camera), ((x + 1.8, y0 - 13.4, entry_z + 15.6), open_to_camera)]
     lv.slide(pts)
     lv.t = t_tap + 5.0
-    lv.pos = [x + 1.8, y0 - 16.0, entry_z + 16.8]
+    # The chute drops the character 2.6 m to the side of its entry (measured): the way on starts
+    # there, so that a portal further on is passed through its middle (off the middle, the exit
+    # turns the character to face away from the exit's centre, and its hops go askew).
+    lv.pos = [x + 2.6, y0 - 16.0, entry_z + 16.8]
     if bridge:
-        flip_bridge(lv, lv.pos[2], lv.pos[1], depth=7, width=6, x=lv.pos[0])
+        flip_bridge(lv, lv.pos[2], lv.pos[1], depth=7, width=6, x=x + 2.2, flips=flips)
     else:
-        lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=lv.pos[0])
+        lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=x + 2.2)
 
 
 def sweeper(lv, z, y, period, blades=3, reach=5.0, hub_x=4.0, height=2.4, phase=0.0, x=0.0):
@@ -262,6 +269,21 @@ def sweeper(lv, z, y, period, blades=3, reach=5.0, hub_x=4.0, height=2.4, phase=
 
 
 LAST = [None]  # the level made last (for scripts that tune its waits)
+
+
+def loose_boxes(lv, z, top, count=3, x=0.0, spacing=0.7, size=0.5, colour_from=2):
+    """Loose boxes (rigid bodies of their own, on the platform layer) standing on a platform top;
+    they pass portals too (PortalRBTransit) and the windmills knock them about."""
+    for i in range(count):
+        name = lv.name("Box")
+        lv.add({"name": name, "position": r3([x - 1.0 + (i % 2) * 0.25, top + size / 2 + 0.02 + (i // 2) * size,
+                                             z - spacing * (count - 1) / 2 + spacing * i]),
+                "components": [{"type": "Rigidbody", "mass": 1},
+                               {"type": "BoxCollider", "size": [size, size, size]},
+                               {"type": "PortalRBTransit"}],
+                "children": [{"name": "Look", "scale": [size, size, size],
+                              "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                              "materials": [{"color": ml.PALETTE[(colour_from + i) % len(ml.PALETTE)]}]}]}]})
 
 
 # --- the levels ----------------------------------------------------------------------------
@@ -342,9 +364,103 @@ def level12():
     return finish(lv)
 
 
+def level13():
+    lv = ml.Level(13, "Double twist", "two flips before the slide build the bridge it drops on to",
+                  ("#d62246", "#fbe0e6"))
+    ml.start(lv)
+    hint(lv, "Two flips this time: hold longer in the air")
+    for i, dh in enumerate([0, 0.8, 0]):
+        take_off, z0, y0 = ml.hop(lv, dh)
+        if i == 1:
+            z, y = ml.along(z0, y0, 0.85)
+            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            lv.heel += 1
+    bounce(lv, 1.5, (0, 11.0, 2.6), 2.0)
+    flip_slide(lv, flip_hold=float(os.environ.get("HOLD13", "1.15")), flips=2)
+    for i, dh in enumerate([0, 0.6]):
+        take_off, z0, y0 = ml.hop(lv, dh)
+        z, y = ml.along(z0, y0, 0.8)
+        lv.splitter(z, y + 1.0, x=lv.pos[0])
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.4, period=4.8, wait=0.8, side=-1.0)
+    return finish(lv, camera_delay=0.08)
+
+
+def level14():
+    lv = pm.PortalLevel(14, "Windmill portal", "a portal, turning walls past it, and boxes they knock about",
+                        ("#264653", "#dde8ec"))
+    ml.start(lv)
+    hint(lv, "Time each jump between the walls")
+    waits = [float(w) for w in os.environ.get("WAITS", "0.9,0.22,0.8").split(",")]
+    LAST[0] = lv
+    pm.hop(lv, 0)
+    loose_boxes(lv, lv.pos[2], lv.pos[1])
+    pm.hop(lv, 0.8)
+    pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
+    for k, (dh, period) in enumerate([(0, 4.4), (0.6, 3.8)]):
+        lv.t += waits[k]
+        take_off, z0, y0 = pm.hop(lv, dh)
+        lv.slots = getattr(lv, "slots", []) + [take_off]
+        sweeper(lv, (z0 + lv.pos[2]) / 2, y0 + 3.2, period, blades=3, reach=4.1, phase=50.0 * (k + 1), hub_x=-4.0)
+        loose_boxes(lv, lv.pos[2], lv.pos[1], count=2, x=1.6)
+        take_off, z0, y0 = pm.hop(lv, 0)
+        if k == 0:
+            z, y = ml.along(z0, y0, 0.85)
+            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            lv.heel += 1
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.4, period=5.2, wait=waits[2], side=-1.0)
+    return finish(lv, portal=True)
+
+
+def level15():
+    lv = pm.PortalLevel(15, "Pads in a row", "a portal drops the character among pads on turning arms",
+                        ("#fb8500", "#fff1dc"))
+    ml.start(lv)
+    hint(lv, "One pad after another: wait for each to come round")
+    pm.hop(lv, 0)
+    pm.hop(lv, 0.8)
+    pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.2, period=5.0, wait=0.9)
+    pm.hop(lv, 0)
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.2, period=4.2, wait=1.6, side=-1.0)
+    take_off, z0, y0 = pm.hop(lv, -0.6)
+    z, y = ml.along(z0, y0, 0.8)
+    lv.splitter(z, y + 1.0, x=lv.pos[0])
+    flip_slide(lv)
+    pm.hop(lv, 0)
+    return finish(lv, portal=True)
+
+
+def level16():
+    lv = pm.PortalLevel(16, "Grand tour", "everything once more: a flip, a portal, windmills and pads",
+                        ("#3a0ca3", "#e4ddff"))
+    ml.start(lv)
+    hint(lv, "The last one: flip, time, and keep your heels down")
+    waits = [float(w) for w in os.environ.get("WAITS", "0.38,1.0").split(",")]
+    LAST[0] = lv
+    for i, dh in enumerate([0, 0.8]):
+        take_off, z0, y0 = pm.hop(lv, dh)
+        if i == 1:
+            z, y = ml.along(z0, y0, 0.85)
+            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            lv.heel += 1
+    flip_slide(lv)
+    pm.hop(lv, 0)
+    pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
+    lv.t += waits[0]
+    take_off, z0, y0 = pm.hop(lv, 0)
+    lv.slots = [take_off]
+    sweeper(lv, (z0 + lv.pos[2]) / 2, y0 + 3.2, 4.2, blades=3, reach=4.1, phase=20.0, hub_x=-4.0)
+    take_off, z0, y0 = pm.hop(lv, 0.6)
+    z, y = ml.along(z0, y0, 0.8)
+    lv.splitter(z, y + 1.0, x=lv.pos[0])
+    carousel_bounce(lv, (0, 11.0, 2.6), 1.4, period=4.6, wait=waits[1], side=-1.0)
+    return finish(lv, portal=True)
+
+
 if __name__ == "__main__":
     import sys
-    makers = {9: level9, 10: level10, 11: level11, 12: level12}
+    makers = {9: level9, 10: level10, 11: level11, 12: level12, 13: level13, 14: level14, 15: level15,
+              16: level16}
     wanted = [int(a) for a in sys.argv[1:]] or sorted(makers)
     for n in wanted:
         seconds = makers[n]()
