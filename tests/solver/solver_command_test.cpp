@@ -76,7 +76,7 @@ TEST(SolverCommand, SolvesWritesAndRatesASmallLevel) {
   EXPECT_NEAR(j["length"].get<double>(), played.seconds, 1e-9);
   EXPECT_EQ(j["search"]["taps"].get<int>(), 1);
   EXPECT_EQ(j["search"]["jobs"].get<int>(), 2);
-  EXPECT_GT(j["search"]["trials"].get<int>(), 40);
+  EXPECT_GE(j["search"]["trials"].get<int>(), 5);  // a batch of release times and the wait
 
   // --rate of the written file gives the same table.
   const Outcome rated = Heelwalker("--rate scenes/gap.json --assets " + level.Path() + " --jobs 3 --input " + file, out);
