@@ -12,7 +12,8 @@
 // The canvas covers the whole page so that a tap anywhere plays; the game draws in a portrait
 // 9:16 rectangle in its middle (black bars beside it), and touches and clicks are moved into that
 // rectangle. The canvas has `pixelRatio` pixels a CSS pixel: the page's `dpr=D`, or else the
-// screen's own ratio capped at kDefaultRatioCap.
+// screen's own ratio capped at 2 and lowered while the display falls behind (PixelRatioGovernor;
+// not in runs of fixed frames, which tests compare picture by picture).
 //
 // Options come from the page's address, each checked by the same parser as the command line, and
 // only these few are taken: `scene`, `seed` and `autoplay` as on the command line; `frame-dt` gives
@@ -43,6 +44,7 @@
 #include "app/lib/app_options.h"
 #include "app/lib/frame_pacer.h"
 #include "app/lib/game_setup.h"
+#include "app/lib/pixel_ratio_governor.h"
 #include "app/lib/solution_player.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -54,10 +56,6 @@
 namespace {
 
 constexpr const char* kDataDir = "/data";
-// The ratio of canvas pixels to CSS pixels when the page does not ask for one: a phone's screen
-// of ratio 3 costs 9 times the pixels of ratio 1 for a picture that looks much the same at 2
-// (docs/performance.md has the frame times behind this).
-constexpr double kDefaultRatioCap = 2.0;
 constexpr double kGameAspect = 9.0 / 16.0;  // width / height of the game's picture
 // The game is tuned at 60 frames a second: a scene opened without the launch scene (which sets
 // the target) still runs at that rate, never at whatever rate the display has.
@@ -78,7 +76,8 @@ struct WebGame {
   bool failed = false;
   bool frozen = false;
   bool fixedDt = false;
-  double pixelRatio = 0;  // 0: the screen's own, capped
+  double pixelRatio = 0;  // 0: the screen's own, capped, or the governor's
+  std::optional<app::PixelRatioGovernor> governor;
   std::optional<app::SolutionPlayer> autoplay;
   long holdAfterFrames = -1;  // -1: never
   bool heldSaid = false;
@@ -196,8 +195,8 @@ void WriteBackStorage() {
 
 double PixelRatio() {
   if (game->pixelRatio > 0) return game->pixelRatio;
-  const double screen = emscripten_get_device_pixel_ratio();
-  return std::clamp(screen > 0 ? screen : 1.0, 1.0, kDefaultRatioCap);
+  if (game->governor) return game->governor->Ratio();
+  return app::PixelRatioGovernor(emscripten_get_device_pixel_ratio()).Ratio();
 }
 
 // Sizes the canvas's pixels to its CSS size times the ratio (the browser's resize events reset
@@ -274,6 +273,7 @@ bool StartGame() {
   engine::GLWindowOptions go;
   go.title = "Heelwalker";
   go.highDpi = false;  // FitCanvas sizes the pixels
+  if (game->pixelRatio <= 0 && !game->fixedDt) game->governor.emplace(emscripten_get_device_pixel_ratio());
   FitCanvas();
   go.width = static_cast<int>(game->rect.width + 2 * game->rect.x);
   go.height = static_cast<int>(game->rect.height + 2 * game->rect.y);
@@ -322,6 +322,12 @@ void Frame() {
     // A lost context is seen here before the page hears of it: no GL call until it is back.
     if (game->frozen || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) return;
     engine::Engine& eng = *game->engine;
+    if (game->governor) {
+      const double before = game->governor->Ratio();
+      if (game->governor->AtDisplayFrame(emscripten_get_now() / 1000.0) != before)
+        std::printf("heelwalker: drawing at %.2f pixels a CSS pixel (the display fell behind at %.2f)\n",
+                    game->governor->Ratio(), before);
+    }
     if (game->holdAfterFrames >= 0 && game->frames >= game->holdAfterFrames) {
       if (!game->heldSaid) std::printf("heelwalker: held at frame %ld\n", game->frames);
       game->heldSaid = true;
@@ -376,7 +382,10 @@ EMSCRIPTEN_KEEPALIVE void hw_web_storage_written() { storageBusy = false; }
 EMSCRIPTEN_KEEPALIVE void hw_web_set_frozen(int frozen) {
   if (!game || game->frozen == (frozen != 0)) return;
   game->frozen = frozen != 0;
-  if (!game->frozen) game->pacer.Restart();
+  if (!game->frozen) {
+    game->pacer.Restart();
+    if (game->governor) game->governor->Restart();
+  }
   SetSoundSuspended(game->frozen ? 1 : 0);
 }
 

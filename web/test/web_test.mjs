@@ -5,7 +5,8 @@
 // Cases: a fresh profile resumes level 1, whose end zone loads level 2, and a reload resumes the
 // saved level; a touch and hold anywhere on the screen (on the bar above the picture too) makes the
 // character jump; the game runs at its 60 frames a second on display frames forced to 30 and 120 Hz;
-// a hidden tab freezes the game and its sound and resumes where it was; `dpr` sizes the canvas; the
+// a hidden tab freezes the game and its sound and resumes where it was; a phone held sideways gets
+// a hint to turn it and the game waits; `dpr` sizes the canvas; the
 // picture after N frames matches the native game's (on average and in its worst window); no WebGL 2,
 // a failed index.wasm and a failed index.data each stay on screen with a retry that then starts the
 // game; a lost GL context comes back with the level; after one visit the game opens offline. Every
@@ -230,10 +231,21 @@ try {
     const gained = thawed.gameSeconds - frozen1.gameSeconds;
     check(!thawed.frozen && thawed.frames > frozen1.frames && gained < thawS + 0.1 && thawed.sound === 'running',
           `the shown tab resumes where it was (${gained.toFixed(2)} s of game in ${thawS.toFixed(2)} s, sound ${thawed.sound})`);
+
+    // 6. Held sideways, the phone shows a hint to turn it upright, and the game waits meanwhile.
+    await p.page.setViewportSize({ width: 844, height: 390 });
+    await p.page.waitForTimeout(300);
+    const sideways = await p.state();
+    const hint = await p.page.locator('#rotate').isVisible();
+    await p.page.setViewportSize({ width: 390, height: 844 });
+    await p.page.waitForTimeout(300);
+    const upright = await p.state();
+    check(hint && sideways.frozen && !upright.frozen && !(await p.page.locator('#rotate').isVisible()),
+          'a phone held sideways shows the rotate hint and waits; upright it plays on');
     await p.close();
   }
 
-  // 6. Display frames forced to 30 and 120 Hz: the game still runs 60 frames a second of the
+  // 7. Display frames forced to 30 and 120 Hz: the game still runs 60 frames a second of the
   // page's clock (two game frames a display frame at 30 Hz, one every other at 120 Hz).
   for (const hz of [30, 120]) {
     const p = await openPage(`${hz} Hz`, { init: forcedDisplay, initArg: hz });
@@ -251,7 +263,22 @@ try {
     await p.close();
   }
 
-  // 7. The picture after N fixed frames matches the native game's: on average, and in the window
+  // A display that falls behind (30 frames a second, where 60 keep up) at the default ratio: the
+  // page draws fewer pixels, a quarter step at a time, never fewer than one a CSS pixel.
+  {
+    const p = await openPage('slow display', { init: forcedDisplay, initArg: 30 });
+    await p.page.goto(base + '/?scene=1');
+    await p.waitForLine((l) => l === 'heelwalker: scene 1', 60000, 'scene 1');
+    const first = await p.state();
+    await p.waitForLine((l) => l.startsWith('heelwalker: drawing at'), 20000, 'drawing at');
+    await p.page.waitForTimeout(200);
+    const later = await p.state();
+    check(first.pixelRatio === 2 && later.pixelRatio >= 1 && later.pixelRatio < 2 && later.canvas[0] === Math.round(390 * later.pixelRatio),
+          `a display that falls behind lowers the default ratio (${first.pixelRatio}, then ${later.pixelRatio}: ${later.canvas})`);
+    await p.close();
+  }
+
+  // 8. The picture after N fixed frames matches the native game's: on average, and in the window
   // that differs most (a missing character or title shows there, not in the mean). The screen's
   // ratio of 3 is capped at 2 by default.
   {
@@ -304,7 +331,7 @@ try {
     await p.close();
   }
 
-  // 8. No WebGL 2: the page says so before downloading anything, and offers to try again.
+  // 9. No WebGL 2: the page says so before downloading anything, and offers to try again.
   {
     const before = missing.length;
     const requests = [];
@@ -324,7 +351,7 @@ try {
     await p.close();
   }
 
-  // 9. A failed download (no connection for index.wasm; a 404 for index.data) stays on screen in
+  // 10. A failed download (no connection for index.wasm; a 404 for index.data) stays on screen in
   // plain words; the retry then starts the game.
   for (const [file, fail] of [['index.wasm', (r) => r.abort('internetdisconnected')], ['index.data', (r) => r.fulfill({ status: 404, body: '' })]]) {
     const p = await openPage(`blocked ${file}`, { allowed: [blockedLoad] });
@@ -341,7 +368,7 @@ try {
     await p.close();
   }
 
-  // 10. A lost GL context (the phone took the GPU back) is said on screen, and when the browser
+  // 11. A lost GL context (the phone took the GPU back) is said on screen, and when the browser
   // gives it back the page comes back with the saved level.
   {
     const p = await openPage('lost context', { allowed: [lostContext] });
@@ -363,7 +390,7 @@ try {
     await p.close();
   }
 
-  // 11. After one visit the game opens with no network: the worker keeps the small files, the
+  // 12. After one visit the game opens with no network: the worker keeps the small files, the
   // page the two large ones. The manifest names the icons, which exist.
   {
     const p = await openPage('offline', { worker: true });
