@@ -9,11 +9,11 @@ const ALL_FILES = /*HW_ALL_FILES*/[];
 const CACHE = 'heelwalker-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SMALL_FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SMALL_FILES)));
 });
 
-// The game fetches nothing once it runs, so a page still on the old version is not disturbed
-// when the new worker takes over.
+// A new version waits until no page of the old one is open (a page still downloading the old
+// files must not get the new ones); the very first worker takes over the page that installed it.
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
     .then((keys) => Promise.all(keys.filter((k) => k.startsWith('heelwalker-') && k !== CACHE).map((k) => caches.delete(k))))
