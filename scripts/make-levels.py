@@ -137,6 +137,28 @@ class Level:
             ],
         })
 
+    def ramp(self, z, top, tilt, depth=4.0, width=3.2, colour="#ffb703", x=0.0, travel=1):
+        """A platform whose top rises at `tilt` degrees the way the hops go (travel +1: along +z,
+        -1: along -z), its surface through (x, top, z): its normal leans back against the hops, the
+        way a hold in the air turns the body, so landing on it asks for a hold of about tilt
+        degrees of turn (an upright landing is too tilted)."""
+        a = math.radians(tilt)
+        normal = [0.0, math.cos(a), -travel * math.sin(a)]
+        along_ = [0.0, math.sin(a), travel * math.cos(a)]
+        thick = 0.8
+        centre = [x - normal[0] * thick / 2, top - normal[1] * thick / 2, z - normal[2] * thick / 2]
+        return self.add({
+            "name": self.name("Ramp"), "position": r3(centre), "rotation": look_rotation(along_, normal),
+            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
+            "children": [
+                {"name": "Look", "scale": r3([width, thick, depth]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": colour}]}]},
+                {"name": "Rim", "position": [0, thick / 2 + 0.01, 0], "scale": r3([width - 0.3, 0.04, depth - 0.3]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                                 "materials": [{"color": "#ffffff55"}]}]},
+            ],
+        })
+
     def upgrade(self, z, y, x=0.0):
         """A heel upgrade floating at (x, y, z): the root passing through it raises the stack."""
         name = self.name("HeelUpgrade")
@@ -314,7 +336,8 @@ class Level:
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "size": r3(size)},
                 {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
-                    {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"}]},
+                    {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"},
+                    {"target": "/Player/DeathLabel", "component": "DeathReason", "method": "ExplainFall"}]},
             ],
         })
 
@@ -621,7 +644,11 @@ def level5():
         if i >= 1:
             z, y = along(z0, y0, 0.8)
             lv.splitter(z, y + 1.0, x=lv.pos[0])
-    return finish(lv)
+    # Flips are for show here: each one counted is praised; the first hides the invitation.
+    invite = teach(lv, 1, "Hold in the air to flip through a pane, let go before you land", seconds=4)
+    praise = lv.hint("Flip!", seconds=1.2, y=130, size=64)
+    return finish(lv, before_stage=lambda: lv.on_character(
+        "OnFlip", [Level.hint_call(invite, "Hide"), Level.hint_call(praise, "ShowBriefly")]))
 
 
 if __name__ == "__main__":
