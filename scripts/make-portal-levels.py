@@ -214,8 +214,41 @@ def ramp_hop(lv, dh, tilt=36.0, press_at=0.72, hold=0.10, rest=1.5):
     lv.pos = [lv.pos[0], ly + RAMP_ROOT[1], lz + s * RAMP_ROOT[0]]
 
 
+def loose_boxes(lv):
+    """Three boxes sliding down a chute beside the lane into the lower part of the last pair's
+    entry: they pass the pair too and fall past the character's narrow landing on to a tray."""
+    entry = next(o for o in lv.objects if o.get("name") == "PortalIn")["position"]
+    exit_ = next(o for o in lv.objects if o.get("name") == "PortalOut")["position"]
+    # A chute beside the lane, sloping down at 35 degrees into the lower part of the opening.
+    x, slope, length, thick = -1.2, 35.0, 7.0, 0.2
+    y_end, z_end = entry[1] - 1.3, entry[2] - 0.6      # the chute's lower end, on its surface
+    tan = math.tan(math.radians(slope))
+    dz = math.cos(math.radians(slope)) * length
+    zc = z_end - dz / 2
+    yc = y_end + (dz / 2) * tan - thick / 2 / math.cos(math.radians(slope))
+    lv.add({"name": "Chute", "position": r3([x, yc, zc]), "rotation": [slope, 0, 0],
+            "components": [{"type": "BoxCollider", "size": [0.8, thick, length]}],
+            "children": [{"name": "Look", "scale": [0.8, thick, length],
+                          "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#8d99ae"}]}]}]})
+    down = [0, -math.sin(math.radians(slope)), math.cos(math.radians(slope))]
+    for i in range(3):
+        z = z_end - dz + 0.8 + 1.2 * i
+        y = y_end + (z_end - z) * tan + 0.35
+        lv.add({"name": f"Box{i + 1}", "position": r3([x, y, z]), "rotation": [slope, 0, 0],
+                "components": [{"type": "Rigidbody", "mass": 1, "velocity": r3([c * 3.0 for c in down])},
+                               {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+                               {"type": "PortalRBTransit"}],
+                "children": [{"name": "Look", "scale": [0.5, 0.5, 0.5],
+                              "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                              "materials": [{"color": ml.PALETTE[i + 2]}]}]}]})
+    lv.add({"name": "Tray", "position": r3([x - 0.3, lv.pos[1] - 3.0, exit_[2] + 5.0]),
+            "components": [{"type": "BoxCollider", "size": [2.2, 0.4, 10.0]}],
+            "children": [{"name": "Look", "scale": [2.2, 0.4, 10.0],
+                          "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#adb5bd"}]}]}]})
+
+
 def level8():
-    lv = PortalLevel(8, "Lean in", "ramps that only a body turned onto them lands on; a portal between them",
+    lv = PortalLevel(8, "Lean in", "ramps that only a body turned onto them lands on; a portal between them that boxes pass too",
                      ("#2a9d8f", "#d8f3dc"))
     ml.start(lv)
     hop(lv, 0)
@@ -223,7 +256,10 @@ def level8():
     ramp_hop(lv, 0)
     hop(lv, 0)
     hop(lv, 0.8)
-    portal_hop(lv, (0, 2.0, 22.0), 180, "Portal")
+    # The character's landing after the exit is kept narrow so that the boxes, which pass the
+    # opening beside the character's lane, fall past it on to the tray below.
+    portal_hop(lv, (0, 2.0, 22.0), 180, "Portal", width=1.8)
+    loose_boxes(lv)
     hop(lv, 0)
     ramp_hop(lv, -0.8)
     hop(lv, 0)
