@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene_loader scene_frames input_timeline settings command_line)
+[ ${#targets[@]} -eq 0 ] && targets=(scene_loader scene_frames scene_mutations input_timeline settings command_line)
 parallel=${FUZZ_PARALLEL:-1}
 
 # clang's runtime for libFuzzer comes with libclang-rt-14-dev; only this command needs it.
