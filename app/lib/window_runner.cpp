@@ -139,6 +139,11 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         if (!wo.screenshotFile.empty() && wo.quitAfterScreenshot) {
           const auto& written = render.ScreenshotsWritten();
           if (std::find(written.begin(), written.end(), wo.screenshotFile) != written.end()) running = false;
+          for (const std::string& failed : render.ScreenshotsFailed())
+            if (failed.rfind(wo.screenshotFile + ": ", 0) == 0) {
+              running = false;
+              code = kExitError;
+            }
         }
 
         const int target = eng.clock().targetFrameRate;

@@ -1,6 +1,7 @@
 #include "engine/scene/field_codec.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -9,6 +10,18 @@
 #include "engine/scene/component_registry.h"
 
 namespace engine::codec {
+
+void ReadAssetName(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_string()) ctx.Fail("expected a file name, got " + Describe(j));
+  const std::string name = j.get<std::string>();
+  if (!name.empty()) {
+    const std::filesystem::path p(name);
+    bool outside = p.is_absolute() || p.has_root_name() || p.has_root_directory();
+    for (const auto& part : p.lexically_normal()) outside = outside || part == "..";
+    if (outside) ctx.Fail("\"" + name + "\" leads outside the assets folder: name a file relative to it");
+  }
+  out = name;
+}
 
 std::string Describe(const nlohmann::json& j) {
   switch (j.type()) {

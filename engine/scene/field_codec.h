@@ -60,6 +60,9 @@ void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& 
                    const std::vector<std::type_index>& eventArgs, const std::vector<std::string>& eventArgNames);
 void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMap& map);
 Object* FindComponentByName(GameObject& object, const std::string& typeName);
+// A file of the assets folder named by a scene (a clip, a texture): a string relative to the
+// folder that does not lead out of it ("" for none). "/etc/passwd" and "../x" are errors.
+void ReadAssetName(std::string& out, const nlohmann::json& j, LoadContext& ctx);
 }  // namespace codec
 
 template <class T, class = void>
