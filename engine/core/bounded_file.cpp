@@ -80,18 +80,9 @@ std::string ConfinedAssetPath(const std::string& assetsDir, const std::string& r
     throw FileReadError(relative + ": a path outside the assets folder (give it relative to " + assetsDir + ")");
   for (const fs::path& part : rel.lexically_normal())
     if (part == "..") throw FileReadError(relative + ": a path outside the assets folder (" + assetsDir + ")");
-  const fs::path full = fs::path(assetsDir) / rel.lexically_normal();
-  // A link inside the folder may still point out of it.
-  std::error_code ec;
-  const fs::path root = fs::weakly_canonical(fs::path(assetsDir), ec);
-  if (ec) return full.string();
-  const fs::path real = fs::weakly_canonical(full, ec);
-  if (ec) return full.string();
-  auto r = root.begin();
-  auto p = real.begin();
-  for (; r != root.end() && !r->empty(); ++r, ++p)
-    if (p == real.end() || *p != *r) throw FileReadError(relative + ": leads outside the assets folder (to " + real.string() + ")");
-  return full.string();
+  // Links inside the folder are followed: they are the folder owner's doing (a folder made of
+  // links to the shipped assets), not a scene's.
+  return (fs::path(assetsDir) / rel.lexically_normal()).string();
 }
 
 }  // namespace engine

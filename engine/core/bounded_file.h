@@ -29,7 +29,7 @@ inline constexpr std::uintmax_t kSettings = 1u << 20;   // settings.json
 std::string ReadBoundedFile(const std::string& path, std::uintmax_t cap, const std::string& name);
 
 // The full path of a file a scene names, relative to the assets folder; FileReadError when it is
-// absolute or leads outside the folder ("..", or a link inside the folder pointing out of it).
+// absolute or its ".." parts lead outside the folder. Links inside the folder are followed.
 std::string ConfinedAssetPath(const std::string& assetsDir, const std::string& relative);
 
 }  // namespace engine

@@ -77,11 +77,10 @@ TEST_F(SceneFiles, NamesThatLeadOutOfTheAssetsFolderAreRefusedAtLoadWithThePlace
   EXPECT_HAS(err, "scenes/level.json: at /objects/0/template: template " + up + ": a path outside the assets folder");
   err = ErrorOf(R"({"objects": [{"template": ")" + outside.path() + R"(/secret.json"}]})");
   EXPECT_HAS(err, "a path outside the assets folder");
-  // A link inside the folder that points out of it.
+  // A link the folder's owner put there is followed (a folder made of links to the shipped one).
   fs::create_directories(assets.path() + "/templates");
   fs::create_symlink(outside.path() + "/secret.json", assets.path() + "/templates/link.json");
-  err = ErrorOf(R"({"objects": [{"template": "templates/link.json"}]})");
-  EXPECT_HAS(err, "at /objects/0/template: template templates/link.json: leads outside the assets folder");
+  EXPECT_EQ(ErrorOf(R"({"objects": [{"template": "templates/link.json"}]})"), "");
   // A clip and a texture are names of the assets folder too.
   err = ErrorOf(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "/etc/passwd"}]}]})");
   EXPECT_HAS(err, "at /objects/0/components/0/clip: \"/etc/passwd\" leads outside the assets folder");
@@ -97,7 +96,7 @@ TEST_F(SceneFiles, ADeviceOrAFifoAsATemplateIsRefusedAtOnce) {
   fs::create_directories(assets.path() + "/templates");
   fs::create_symlink("/dev/zero", assets.path() + "/templates/zero.json");  // grew memory until killed
   std::string err = ErrorOf(R"({"objects": [{"template": "templates/zero.json"}]})");
-  EXPECT_HAS(err, "leads outside the assets folder");
+  EXPECT_HAS(err, "templates/zero.json: at /: is not a regular file");
   ASSERT_EQ(::mkfifo((assets.path() + "/templates/fifo.json").c_str(), 0600), 0);
   err = ErrorOf(R"({"objects": [{"template": "templates/fifo.json"}]})");
   EXPECT_HAS(err, "templates/fifo.json: at /: is not a regular file");
