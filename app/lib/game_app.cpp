@@ -29,12 +29,13 @@ int CheckScenes(const AppOptions& options) {
   engine::Engine engine(eo);
   RegisterAllComponents(engine.registry());
   auto errors = engine::SceneLoader::CheckAll(engine, options.assetsDir);
+  for (std::string& e : CheckSolutions(options.assetsDir)) errors.push_back(std::move(e));
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "heelwalker: %zu problem(s) in the scenes under %s\n", errors.size(), options.assetsDir.c_str());
     return 1;
   }
-  std::printf("heelwalker: every scene and template under %s is valid\n", options.assetsDir.c_str());
+  std::printf("heelwalker: every scene, template and solution under %s is valid\n", options.assetsDir.c_str());
   return 0;
 }
 

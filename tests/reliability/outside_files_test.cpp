@@ -174,6 +174,26 @@ TEST(SettingsFiles, TwoProcessesOnOneBadFileKeepThePlayersOriginalAsTheBadCopy) 
   EXPECT_EQ(SettingsStore(dir.path()).GetInt("lastLevel", 0), 3);
 }
 
+TEST(CheckScenes, SolutionsAreCheckedTooAndAFolderIsAnError) {
+  hwtest::TempDir assets;
+  assets.Write("build.json", R"({"scenes": ["scenes/level.json"]})");
+  assets.Write("scenes/level.json", R"({"objects": []})");
+  assets.Write("solutions/level.txt", "0.5 down pointer\n0.6 up pointer\n");
+  auto r = apptest::Heelwalker("--check-scenes --assets " + assets.path());
+  EXPECT_EQ(r.code, 0) << r.output;
+  assets.Write("solutions/other.txt", "0.5 jump pointer\n");
+  fs::remove(assets.path() + "/solutions/level.txt");
+  fs::create_directory(assets.path() + "/solutions/level.txt");
+  r = apptest::Heelwalker("--check-scenes --assets " + assets.path());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_HAS(r.output, "solutions/level.txt: is a folder, not an input timeline");
+  EXPECT_HAS(r.output, "solutions/other.txt:1: expected \"down\", \"up\" or \"move\"");
+  // The game itself, asked to play it, says the same.
+  r = apptest::Heelwalker("--headless --autoplay --seconds 0.1 --assets " + assets.path());
+  EXPECT_NE(r.code, 0) << r.output;
+  EXPECT_HAS(r.output, "level.txt: is a folder, not an input timeline");
+}
+
 TEST(Screenshots, AFullDiskIsAFailureWithTheReasonNotAnEmptyPng) {
   hwtest::TempDir dir;
   const std::string env = "SDL_VIDEODRIVER=offscreen GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null";
