@@ -220,11 +220,9 @@ int MetronomeTable(const std::vector<int>& levels) {
       int n = 0;
       in >> n;
       finished += n;
-      std::string rest;
-      std::getline(in, rest);
-      which += rest;
+      if (n > 0) which += " P=" + std::to_string(p / 10) + "." + std::to_string(p % 10) + ":" + std::to_string(n);
     }
-    if (which.size() > 120) which = which.substr(0, 120) + " ...";
+    // Each period that finishes, with how many of its phases do.
     std::printf("%-22s metronome: %d of %d runs finish%s\n", SceneFile(level).c_str(), finished, runs, which.c_str());
   }
   return 0;
