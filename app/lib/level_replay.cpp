@@ -8,6 +8,11 @@
 namespace app {
 
 LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events) {
+  return ReplayLevel(options, events, nullptr);
+}
+
+LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events,
+                              const ReplayFrameHook& afterFrame) {
   engine::EngineOptions eo;
   eo.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   eo.seed = options.seed;
@@ -28,6 +33,7 @@ LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineE
     const engine::FrameRecord& r = engine.frameRecord();
     for (const auto& e : r.events)
       if (e.event == "OnDeath") ++result.deaths;
+    if (afterFrame) afterFrame(engine, engine.clock().realtimeSinceStartup - start, !r.loads.empty());
     if (options.buildIndex + 1 == engine.scenes().SceneCount()) {
       const std::string refused = "cannot load scene " + std::to_string(options.buildIndex + 1) + ":";
       for (const auto& line : r.log)
