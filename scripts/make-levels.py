@@ -297,7 +297,7 @@ class Level:
 
     # --- the player and the view ---------------------------------------------------------
     CAMERA_OFFSET = (6.0, 6.0, -8.0)   # from the character's root
-    CAMERA_LOOK = (-1.4, 1.6, 4.5)     # the point it looks at, from the root: above and ahead
+    CAMERA_LOOK = (-1.4, 0.2, 4.5)     # the point it looks at, from the root: ahead, at heel height
 
     def character(self, x, y, z):
         # The root faces -z, against its hops (the model inside it faces +z, the way it goes).

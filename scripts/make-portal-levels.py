@@ -35,7 +35,7 @@ class PortalLevel(ml.Level):
     # Offsets from the root in the root's own axes; the root faces -z, so (-6, 6, 8) is the
     # world offset (6, 6, -8) of the other levels' camera.
     CAM_TARGET = (-6.0, 6.0, 8.0)
-    CAM_LOOK = (1.4, 1.6, -4.5)
+    CAM_LOOK = (1.4, 0.4, -4.5)
 
     def __init__(self, *a, **k):
         super().__init__(*a, **k)
