@@ -72,6 +72,8 @@ class PortalLevel(ml.Level):
                  {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                  {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
                  {"type": "CameraBrain", "enabled": False},
+                 # It moves in the physics steps: seen from between its last two step poses.
+                 {"type": "DrawInterpolation"},
                  {"type": "CameraScript", "_target": "/Player", "_lerpSpeed": 3, "_transitLerpSpeed": 2.5,
                   "_transitLerpFactor": 0.5, "_targetTransform": "/Player/CamTarget",
                   "_targetLookTransform": "/Player/CamLook", "_tempLookT": "/Player/CamLook",
