@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -26,6 +25,8 @@ namespace {
 constexpr int kPlayerLayer = 8;
 constexpr int kHeelLayer = 9;
 constexpr int kPickupLayer = 12;
+// How far beyond an opening's plane a body passing in may be hidden by the opening's picture.
+constexpr float kVanishDepth = 1.5f;
 
 // Where the segment a→b enters the unit box of a transform (a primitive Box mesh), if it does.
 bool SegmentHitsBox(const engine::Transform& box, Vector3 a, Vector3 b) {
@@ -49,13 +50,16 @@ bool SegmentHitsBox(const engine::Transform& box, Vector3 a, Vector3 b) {
   return true;
 }
 
-// Whether the segment a→b passes through an opening of the portal (its entry plane's rectangle).
-bool SegmentCrossesOpening(const engine::Portal& portal, Vector3 a, Vector3 b) {
+// Whether the segment a→b, carried on by `beyond` metres past b, passes through an opening of the
+// portal (its entry plane's rectangle).
+bool SegmentCrossesOpening(const engine::Portal& portal, Vector3 a, Vector3 b, float beyond = 0) {
   const engine::Transform& plane = portal.EntryPlane().transform();
   const Vector3 p = engine::PortalLocal(plane, a);
   const Vector3 q = engine::PortalLocal(plane, b);
-  if ((p.z > 0) == (q.z > 0) || p.z == q.z) return false;
+  if (p.z == q.z) return false;
   const float t = p.z / (p.z - q.z);
+  const float length = Vector3::Distance(a, b);
+  if (t < 0 || t > 1 + (length > 0 ? beyond / length : 0)) return false;
   const float x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
   const engine::Vector2 half{portal.SurfaceSize().x * 0.5f, portal.SurfaceSize().y * 0.5f};
   return std::fabs(x) <= half.x && std::fabs(y) <= half.y;
@@ -131,9 +135,14 @@ Sight SeePoint(Vector3 world, const ViewCheckOptions& o) {
   const std::vector<engine::Portal*> portals = Portals();
   bool hiddenByOpening = false;
   for (engine::Portal* portal : portals)
-    if (ShowsView(*portal) && SegmentCrossesOpening(*portal, eye, world)) hiddenByOpening = true;
+    if (ShowsView(*portal) && SegmentCrossesOpening(*portal, eye, world)) {
+      // A body on its way in vanishes into the opening: that is what passing looks like.
+      const float depth = std::fabs(engine::PortalLocal(portal->EntryPlane().transform(), world).z);
+      if (depth > kVanishDepth) hiddenByOpening = true;
+    }
   const bool direct = InsideView(*camera, world, o);
-  if (direct && !hiddenByOpening) return BehindFrame(portals, eye, world) ? Sight::BehindFrame : Sight::Seen;
+  const bool framed = direct && !hiddenByOpening && BehindFrame(portals, eye, world);
+  if (direct && !hiddenByOpening && !framed) return Sight::Seen;
   // Seen through an opening: the point's place mapped back through the pair lies in the view,
   // behind the opening that shows it.
   for (engine::Portal* portal : portals) {
@@ -141,9 +150,11 @@ Sight SeePoint(Vector3 world, const ViewCheckOptions& o) {
     const engine::Transform& entry = portal->EntryPlane().transform();
     const engine::Transform& exit = portal->ExitPlane().transform();
     const Vector3 mapped = engine::PortalMapPoint(entry, engine::PortalLocal(exit, world));
-    if (InsideView(*camera, mapped, o) && SegmentCrossesOpening(*portal, eye, mapped)) return Sight::Seen;
+    // A body just out of the exit shows at the opening itself.
+    if (InsideView(*camera, mapped, o) && SegmentCrossesOpening(*portal, eye, mapped, kVanishDepth)) return Sight::Seen;
   }
-  return hiddenByOpening && direct ? Sight::BehindOpening : Sight::OutsideView;
+  if (!direct) return Sight::OutsideView;
+  return framed ? Sight::BehindFrame : Sight::BehindOpening;
 }
 
 void ViewCheck::Note(const std::string& rule, double time, double frameLength) {
@@ -173,6 +184,8 @@ void ViewCheck::AfterFrame(engine::Engine& engine, double time, bool levelLoaded
   lastTime_ = time;
   if (levelLoaded) {
     deathAt_ = -1;
+    cutAt_ = -1;
+    haveCamera_ = false;
     open_.clear();
     seenThisFrame_.clear();
     return;
@@ -211,7 +224,17 @@ void ViewCheck::AfterFrame(engine::Engine& engine, double time, bool levelLoaded
     auto v = p->find(key);
     return v != p->end() && v->is_boolean() && v->get<bool>();
   };
-  if (!dead && body && camera && !flag("attached") && !flag("sliding")) {
+  // A camera that jumps (its own pass through a portal) cuts from the picture in the opening to
+  // its own view; it does not turn while it flies in, so for a moment after the cut the place
+  // below may still be coming into view.
+  if (camera) {
+    const Vector3 c = camera->transform().Position();
+    if (haveCamera_ && Vector3::Distance(c, lastCamera_) > options_.cutDistance) cutAt_ = time;
+    lastCamera_ = c;
+    haveCamera_ = true;
+  }
+  const bool justCut = cutAt_ >= 0 && time - cutAt_ < options_.landingAfterCut;
+  if (!dead && !justCut && body && camera && !flag("attached") && !flag("sliding")) {
     Vector3 landing;
     // The heels meet the surface first: follow the lower heel's bottom along the body's path.
     Vector3 from = root.Position();
@@ -228,9 +251,6 @@ void ViewCheck::AfterFrame(engine::Engine& engine, double time, bool levelLoaded
         const engine::Rect r = image->ScreenRect(options_.screenWidth, options_.screenHeight);
         const float m = options_.landingMargin;
         if (s.z > 0 && s.x >= r.x - m && s.x <= r.x + r.width + m && s.y >= r.y - m && s.y <= r.y + r.height + m) {
-          if (std::getenv("HW_VIEW_DEBUG"))
-            std::fprintf(stderr, "%.2f landing %.2f %.2f %.2f -> %.0f %.0f root %.2f %.2f %.2f\n", time, landing.x,
-                         landing.y, landing.z, s.x, s.y, root.Position().x, root.Position().y, root.Position().z);
           Note("landing under the button " + button->gameObject().Name(), time, frameLength);
           break;
         }

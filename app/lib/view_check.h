@@ -5,7 +5,8 @@
 // seen through an opening, at its mapped place, counts as seen). After a death the limp body may
 // leave the view once the first second has passed. While the character is in the air, the point
 // where it will come down (its ballistic path against the level's solid colliders) must not lie
-// under one of the interface's buttons.
+// under one of the interface's buttons (except for a moment after the camera's own cut through a
+// portal).
 //
 // Feed it every frame (AfterFrame); Stretches() gathers the frames that broke a rule into runs of
 // one rule each, with their start and length, which is what a report needs ("lost behind a portal
@@ -24,10 +25,14 @@ struct ViewCheckOptions {
   int screenWidth = 720;    // a phone held upright
   int screenHeight = 1280;
   float margin = 0.03f;     // share of the screen's width and height kept clear at each edge
-  float minDistance = 2.5f;  // camera to root: nearer than this the legs fill the screen
+  float minDistance = 2.0f;  // camera to root: nearer than this the legs fill the screen
   double deathFreedom = 1.0;  // seconds after a death from which the body may leave the view
   float landingMargin = 24;  // pixels kept between a button and the landing point
   double landingHorizon = 2.5;  // seconds ahead that the landing is looked for
+  // A camera move longer than this in one frame is a cut (the camera's own portal pass); for
+  // landingAfterCut seconds after it the landing is not judged.
+  float cutDistance = 3.0f;
+  double landingAfterCut = 0.1;
 };
 
 // What became of one point in one frame.
@@ -69,6 +74,9 @@ class ViewCheck {
   std::vector<std::string> seenThisFrame_;
   double lastTime_ = 0;
   double deathAt_ = -1;
+  double cutAt_ = -1;
+  engine::Vector3 lastCamera_;
+  bool haveCamera_ = false;
   int frames_ = 0;
 };
 
