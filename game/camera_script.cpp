@@ -24,6 +24,7 @@ void CameraScript::Describe(engine::ComponentType<CameraScript>& t) {
   t.Field("_transitLerpSpeed", &CameraScript::_transitLerpSpeed);
   t.Field("_transitLerpFactor", &CameraScript::_transitLerpFactor);
   t.Field("_offsetSize", &CameraScript::_offsetSize);
+  t.Field("_flyInSpeed", &CameraScript::_flyInSpeed);
   t.Field("_targetTransform", &CameraScript::_targetTransform);
   t.Field("_targetLookTransform", &CameraScript::_targetLookTransform);
   t.Field("_tempLookT", &CameraScript::_tempLookT);
@@ -135,7 +136,7 @@ void CameraScript::FixedUpdate() {
     t.SetPosition(Vector3::MoveTowards(t.Position(), _mainVCam->transform().Position(), kChaseSpeed * fdt));
     EaseForward(_targetLookTransform->transform().Position() - t.Position(), Clamp01(0.5f * fdt));
   } else if (_gonnaTeleport && didTeleport) {
-    t.SetPosition(Vector3::MoveTowards(t.Position(), entry->transform().Position(), kFlyInSpeed * fdt));
+    t.SetPosition(Vector3::MoveTowards(t.Position(), entry->transform().Position(), _flyInSpeed * fdt));
   } else if (_gonnaTeleport) {
     const Vector3 lookPos = _tempLookT->transform().Position();
     _curMidway = midway + (lookPos - midway) * Clamp01(distance);

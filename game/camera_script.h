@@ -31,7 +31,7 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
  public:
   static constexpr float kLockout = 1.0f;        // real seconds between two teleports
   static constexpr float kChaseSpeed = 18.0f;    // offset chase, units per second
-  static constexpr float kFlyInSpeed = 20.0f;    // fly-in, units per second
+  static constexpr float kFlyInSpeed = 20.0f;    // fly-in, units per second, unless the scene sets another
   static constexpr float kWarningFraction = 0.2f;  // approach fraction until the next frame measures it
   // Outside a transition the camera turns slowly towards its look point (a time constant of 3 s),
   // which is smooth while it follows but too slow where it comes out of an exit close behind the
@@ -56,6 +56,10 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
   float _transitLerpSpeed = 0;
   float _transitLerpFactor = 0;
   float _offsetSize = 2;
+  // How fast the camera flies into the entry after the character has passed. A level whose
+  // character comes out of the exit slower than the camera catches up sets it lower, so that the
+  // camera comes out behind the character rather than at its heels.
+  float _flyInSpeed = kFlyInSpeed;
   engine::Ref<engine::GameObject> _targetTransform;
   engine::Ref<engine::GameObject> _targetLookTransform;
   engine::Ref<engine::GameObject> _tempLookT;
