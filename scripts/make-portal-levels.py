@@ -74,7 +74,7 @@ class PortalLevel(ml.Level):
                  {"type": "CameraBrain", "enabled": False},
                  # It moves in the physics steps: seen from between its last two step poses.
                  {"type": "DrawInterpolation"},
-                 {"type": "CameraScript", "_target": "/Player", "_lerpSpeed": 1.5, "_transitLerpSpeed": 0.5,
+                 {"type": "CameraScript", "_target": "/Player", "_lerpSpeed": 1.5, "_transitLerpSpeed": 0.5, "_flyInSpeed": 16,
                   "_transitLerpFactor": 0.5, "_targetTransform": "/Player/CamTarget",
                   "_targetLookTransform": "/Player/CamLook", "_tempLookT": "/Player/CamLook",
                   "_brain": "/Camera", "_mainVCam": "/VCam",
