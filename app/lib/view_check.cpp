@@ -26,7 +26,7 @@ constexpr int kPlayerLayer = 8;
 constexpr int kHeelLayer = 9;
 constexpr int kPickupLayer = 12;
 // How far beyond an opening's plane a body passing in may be hidden by the opening's picture.
-constexpr float kVanishDepth = 1.5f;
+constexpr float kVanishDepth = 2.0f;  // a body's length
 
 // Where the segment a→b enters the unit box of a transform (a primitive Box mesh), if it does.
 bool SegmentHitsBox(const engine::Transform& box, Vector3 a, Vector3 b) {
@@ -157,14 +157,14 @@ Sight SeePoint(Vector3 world, const ViewCheckOptions& o) {
   return framed ? Sight::BehindFrame : Sight::BehindOpening;
 }
 
-void ViewCheck::Note(const std::string& rule, double time, double frameLength) {
+void ViewCheck::Note(const std::string& rule, double time, double frameLength, const std::string& detail) {
   seenThisFrame_.push_back(rule);
   for (auto& [name, index] : open_)
     if (name == rule) {
       stretches_[index].length = time - stretches_[index].start;
       return;
     }
-  stretches_.push_back({rule, time - frameLength, frameLength});
+  stretches_.push_back({rule, time - frameLength, frameLength, detail});
   open_.emplace_back(rule, stretches_.size() - 1);
 }
 
@@ -198,20 +198,23 @@ void ViewCheck::AfterFrame(engine::Engine& engine, double time, bool levelLoaded
   const bool dead = deathAt_ >= 0;
   const engine::Transform& root = flipper->transform();
   const engine::Transform* head = root.Find("Ragdoll/Head");
-  if (!dead || time - deathAt_ >= options_.deathFreedom) {
-    const bool mayLeave = dead;
+  // Dead, the limp body must stay in view for its first second; after that it may go.
+  if (!dead || time - deathAt_ < options_.deathFreedom) {
     auto check = [&](const char* what, Vector3 p) {
       const Sight s = SeePoint(p, options_);
-      if (s != Sight::Seen && !(mayLeave && (s == Sight::OutsideView || s == Sight::BehindFrame)))
-        Note(std::string(what) + ": " + ToString(s), time, frameLength);
+      if (s == Sight::Seen) return;
+      char where[96] = "";
+      if (const engine::Camera* camera = engine::Camera::main()) {
+        const Vector3 q = camera->WorldToScreenPoint(p, options_.screenWidth, options_.screenHeight);
+        std::snprintf(where, sizeof where, " (first at %.0f, %.0f px, %.1f m ahead)", q.x, q.y, q.z);
+      }
+      Note(std::string(what) + (dead ? " (dead)" : "") + ": " + ToString(s), time, frameLength, where);
     };
-    if (!mayLeave) {
-      check("root", root.Position());
-      if (head) check("head", head->Position());
-      if (const engine::Camera* camera = engine::Camera::main();
-          camera && Vector3::Distance(camera->transform().Position(), root.Position()) < options_.minDistance)
-        Note("root: too near the camera", time, frameLength);
-    }
+    check("root", root.Position());
+    if (head) check("head", head->Position());
+    if (const engine::Camera* camera = engine::Camera::main();
+        !dead && camera && Vector3::Distance(camera->transform().Position(), root.Position()) < options_.minDistance)
+      Note("root: too near the camera", time, frameLength);
   }
   // The interface must leave the landing free.
   const engine::Rigidbody* body = flipper->gameObject().GetComponent<engine::Rigidbody>();
@@ -268,10 +271,10 @@ double ViewCheck::Longest() const {
 
 std::string ViewCheck::Report(size_t maxLines) const {
   std::string out;
-  char line[200];
+  char line[320];
   for (size_t i = 0; i < stretches_.size() && i < maxLines; ++i) {
-    std::snprintf(line, sizeof line, "  %s at %.2f s for %.2f s\n", stretches_[i].rule.c_str(), stretches_[i].start,
-                  stretches_[i].length);
+    std::snprintf(line, sizeof line, "  %s at %.2f s for %.2f s%s\n", stretches_[i].rule.c_str(), stretches_[i].start,
+                  stretches_[i].length, stretches_[i].detail.c_str());
     out += line;
   }
   if (stretches_.size() > maxLines) out += "  ... " + std::to_string(stretches_.size() - maxLines) + " more\n";

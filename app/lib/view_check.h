@@ -47,6 +47,7 @@ struct ViewStretch {
   std::string rule;   // e.g. "head: behind a portal frame"
   double start = 0;   // seconds since the run began
   double length = 0;  // seconds (one frame's length for a single frame)
+  std::string detail;  // where it was in the stretch's first frame
 };
 
 class ViewCheck {
@@ -65,7 +66,7 @@ class ViewCheck {
   std::string Report(size_t maxLines = 12) const;
 
  private:
-  void Note(const std::string& rule, double time, double frameLength);
+  void Note(const std::string& rule, double time, double frameLength, const std::string& detail = "");
   void CloseOpen(double time);
   ViewCheckOptions options_;
   std::vector<ViewStretch> stretches_;
