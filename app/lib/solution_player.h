@@ -31,12 +31,20 @@ std::optional<TimelineEvents> LoadSolution(const std::string& assetsDir, const s
 // (stable). Pointer moves are not shifted. Used to show that a solution is not frame-perfect.
 TimelineEvents Jitter(const TimelineEvents& events, std::uint64_t seed, double maxShift);
 
+// Feeds input every event of events from next on that is due by frameEnd (real time; an event's
+// time counts from origin) and moves next past them.
+void FeedDueEvents(engine::InputState& input, const TimelineEvents& events, size_t& next, double origin,
+                   double frameEnd);
+
 class SolutionPlayer {
  public:
   // Solutions for every entry of the engine's build list that has one.
   static SolutionPlayer ForBuildList(engine::Engine& engine);
 
   void SetSolution(int buildIndex, TimelineEvents events);
+  // A solution file of the assets folder ("solutions/level3.txt") saved anew: every build-list
+  // entry it belongs to takes it from its next load.
+  void SetSolutionFile(const std::string& file, const TimelineEvents& events);
   bool HasSolution(int buildIndex) const { return solutions_.count(buildIndex) != 0; }
   int SolutionCount() const { return static_cast<int>(solutions_.size()); }
 
@@ -47,6 +55,7 @@ class SolutionPlayer {
 
  private:
   std::map<int, TimelineEvents> solutions_;
+  std::vector<std::string> buildList_;
   const TimelineEvents* playing_ = nullptr;
   size_t next_ = 0;
   double origin_ = 0;
