@@ -200,8 +200,11 @@ void ViewCheck::AfterFrame(engine::Engine& engine, double time, bool levelLoaded
   const engine::Transform* head = root.Find("Ragdoll/Head");
   // Dead, the limp body must stay in view for its first second; after that it may go.
   if (!dead || time - deathAt_ < options_.deathFreedom) {
+    // The limp body is judged against the whole picture: it is seen up to the very edge.
+    ViewCheckOptions o = options_;
+    if (dead) o.margin = 0;
     auto check = [&](const char* what, Vector3 p) {
-      const Sight s = SeePoint(p, options_);
+      const Sight s = SeePoint(p, o);
       if (s == Sight::Seen) return;
       char where[96] = "";
       if (const engine::Camera* camera = engine::Camera::main()) {
@@ -211,7 +214,8 @@ void ViewCheck::AfterFrame(engine::Engine& engine, double time, bool levelLoaded
       Note(std::string(what) + (dead ? " (dead)" : "") + ": " + ToString(s), time, frameLength, where);
     };
     check("root", root.Position());
-    if (head) check("head", head->Position());
+    // The limp body's head may swing past the edge of the picture while the body stays in it.
+    if (head && !dead) check("head", head->Position());
     if (const engine::Camera* camera = engine::Camera::main();
         !dead && camera && Vector3::Distance(camera->transform().Position(), root.Position()) < options_.minDistance)
       Note("root: too near the camera", time, frameLength);

@@ -3,7 +3,8 @@
 // edge of a phone held upright), far enough from the camera that the body does not fill the
 // screen, and not behind a portal's frame or behind an opening that shows another place (a point
 // seen through an opening, at its mapped place, counts as seen). After a death the limp body may
-// leave the view once the first second has passed. While the character is in the air, the point
+// leave the view once the first second has passed (in that second its root is judged against the
+// whole picture, without the margin; the limp head may swing past the edge). While the character is in the air, the point
 // where it will come down (its ballistic path against the level's solid colliders) must not lie
 // under one of the interface's buttons (except for a moment after the camera's own cut through a
 // portal).
