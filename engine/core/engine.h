@@ -182,6 +182,8 @@ class Engine {
   std::int64_t nextId_ = 1;
   std::vector<Component*> live_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startPass_, startKeep_;  // RunStarts' kept storage
+  bool inStarts_ = false;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   struct Delayed { double dueGameTime; std::int64_t id; std::weak_ptr<const Object*> token; GameObject* object; };

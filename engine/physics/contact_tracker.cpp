@@ -280,6 +280,8 @@ void ContactTracker::Dispatch() {
         spare_.pop_back();
       } else {
         r = std::make_unique<Record>();
+        // The pool's list at its full size, made along with a record rather than when pairs end.
+        if (spare_.capacity() < kMaxSpare) spare_.reserve(kMaxSpare);
       }
       const Pending& p = pending_[ci];
       r->idA = p.idA;
@@ -311,11 +313,19 @@ void ContactTracker::Dispatch() {
     WarmDelivery(i, end);
     for (size_t k = i; k < end; ++k) Deliver(events_[k], RecordOf(events_[k]));
   }
-  // Ended records go back to the pool, emptied of their references.
+  // Ended records go back to the pool, emptied of their references; their points keep their
+  // storage, so that a pair beginning later allocates nothing.
   for (Entry& e : previous_) {
     if (!e.record) continue;
-    *e.record = Record{};
-    if (spare_.size() < 4096) spare_.push_back(std::move(e.record));
+    if (spare_.size() >= kMaxSpare) continue;
+    Record& r = *e.record;
+    std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
+    r = Record{};
+    pointsA.clear();
+    pointsB.clear();
+    r.forA.contacts_ = std::move(pointsA);
+    r.forB.contacts_ = std::move(pointsB);
+    spare_.push_back(std::move(e.record));
   }
   previous_.swap(next_);
   next_.clear();

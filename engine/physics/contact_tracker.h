@@ -151,6 +151,7 @@ class ContactTracker {
   std::vector<Entry> previous_;
   std::vector<Entry> next_;
   std::vector<std::unique_ptr<Record>> spare_;
+  static constexpr size_t kMaxSpare = 4096;
   std::vector<Event> events_;
   std::vector<Component*> targets_;
   std::int64_t epoch_ = 0;

@@ -163,6 +163,11 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   st.seenValid = false;
   st.havePoses = false;
   impl_->bodies.push_back(&body);
+  // Room for every body to move in one step, made while a scene loads rather than in play.
+  if (impl_->moved.capacity() < impl_->bodies.size()) {
+    impl_->moved.reserve(2 * impl_->bodies.size());
+    impl_->writeOrder.reserve(2 * impl_->bodies.size());
+  }
   st.moved = &impl_->moved;
   if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.push_back(&body);
   ++impl_->listenEpoch;
@@ -255,7 +260,7 @@ void PhysicsSystem::ApplyKinematic(Rigidbody& body) {
   BodyState& st = body.State();
   PhysicsWorld* w = st.world;
   // Bullet only switches a body cleanly out of the world; its contacts carry on across the re-add.
-  std::vector<Impl::Suspended> suspended = impl_->SuspendJoints(body);
+  const size_t suspendedFrom = impl_->SuspendJoints(body);
   if (w) {
     w->RemoveBody(*st.body);
     st.world = nullptr;
@@ -272,7 +277,7 @@ void PhysicsSystem::ApplyKinematic(Rigidbody& body) {
   }
   st.havePoses = false;
   if (w && !st.world) impl_->AddBodyToWorld(body, *w);
-  impl_->ResumeJoints(body, suspended);
+  impl_->ResumeJoints(body, suspendedFrom);
 }
 
 void PhysicsSystem::ApplyMassProperties(Rigidbody& body) {

@@ -103,8 +103,11 @@ struct PhysicsSystem::Impl {
     ConfigurableJoint* joint;
     btTransform oldCom;
   };
-  std::vector<Suspended> SuspendJoints(Rigidbody& rb);
-  void ResumeJoints(Rigidbody& rb, const std::vector<Suspended>& list);
+  // Suspended joints wait on a stack (a rebuild may run inside a kinematic switch): SuspendJoints
+  // pushes the body's and returns where they start, ResumeJoints takes them off from there.
+  std::vector<Suspended> suspended;
+  size_t SuspendJoints(Rigidbody& rb);
+  void ResumeJoints(Rigidbody& rb, size_t from);
   void AddBodyToWorld(Rigidbody& rb, PhysicsWorld& w);
 
   void ApplyGravityFlag(Rigidbody& rb);
@@ -130,6 +133,8 @@ struct PhysicsSystem::Impl {
   // Poses of the bodies Bullet moved, to their transforms, parents before children (a body on a
   // child object of another is written after it, so that it ends where the simulation has it).
   void WriteBack();
+  std::vector<Rigidbody*> writeOrder;  // kept storage for the write-back's order by depth
+  std::vector<size_t> depthStarts;
 
   // ---- colliders ----
   template <class F>
