@@ -112,7 +112,12 @@ def heel(side, foot_path):
         "components": [
             {"type": "HeelPart", "_bottomT": foot_path + "/" + side + "Heel/Bottom"},
             {"type": "BoxCollider", "size": [0.06, HEEL_HEIGHT, 0.06], "center": [0, -HEEL_HEIGHT / 2, 0]},
+            # The landing is judged before the shoes stick: heels that touch down more than about
+            # 26 degrees off the surface's normal kill. Stuck first, they spared any tilt the
+            # heels could reach (up to about 60 degrees sideways), and the root, frozen where the
+            # tilted heels touched, stood so low that the straightened legs sank into the platform.
             {"type": "OnCollisionEvent", "layerMask": {"layers": PLATFORM_LAYERS}, "OnEnter": [
+                {"target": ".", "component": "PMFlipper", "method": "CheckAngle"},
                 {"target": "Shoes", "component": "StickyShoes", "method": "OnCollisionEC"}]},
         ],
         "children": [
@@ -190,8 +195,15 @@ def animator():
               "LeftUpLeg": [-22, 0, 0], "RightUpLeg": [-22, 0, 0], "LeftLeg": [40, 0, 0], "RightLeg": [40, 0, 0],
               "LeftFoot": [12, 0, 0], "RightFoot": [12, 0, 0],
               "LeftArm": [-40, 0, -30], "RightArm": [-40, 0, 30], "LeftForeArm": [-70, 0, 0], "RightForeArm": [-70, 0, 0]}
-    spin = {"Spine": [30, 0, 0], "Head": [-20, 0, 0],
-            "LeftUpLeg": [-90, 0, 0], "RightUpLeg": [-90, 0, 0], "LeftLeg": [130, 0, 0], "RightLeg": [130, 0, 0],
+    # A layout, not a tuck: the body curls and the arms hug it, but the legs stay nearly straight.
+    # The heels must keep hanging at the root whatever the pose: the body's hit box starts 0.36 m
+    # above the heel tips, and tucked legs (heels pulled up to the hips) let it touch a platform
+    # first, so that a landing in the spin pose either stood on the hit box for good (the heels in
+    # the air, never sticking) or, once the heels stuck in the tuck, froze the root so low that the
+    # stretched legs sank into the platform.
+    spin = {"Spine": [35, 0, 0], "Head": [-25, 0, 0],
+            "LeftUpLeg": [-18, 0, 0], "RightUpLeg": [-18, 0, 0], "LeftLeg": [22, 0, 0], "RightLeg": [22, 0, 0],
+            "LeftFoot": [18, 0, 0], "RightFoot": [18, 0, 0],
             "LeftArm": [-80, 0, -10], "RightArm": [-80, 0, 10], "LeftForeArm": [-110, 0, 0], "RightForeArm": [-110, 0, 0]}
     # Keeping its balance on the heels: arms out, rocking, the chest swaying against them.
     struggle_a = dict(stand, Spine=[4, 0, 5], LeftArm=[-15, 0, -70], RightArm=[15, 0, 55],

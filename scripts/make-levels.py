@@ -279,10 +279,16 @@ class Level:
                                  "materials": [{"color": "#ffffffb0"}]}]},
             ],
         })
+        # The zone is a thin slab at the platform's top: the root's hit box (0.36 m above the heel
+        # tips, and 0.15 m higher for every heel level above 1) enters it only as the heels touch
+        # down, so the slow motion starts with the character standing. A zone reaching higher
+        # started it in the air, where a press spins the body at full speed a frame while it falls
+        # at a third of the speed, and the landing killed the character in its celebration.
+        reach = 0.5 + HEEL_PIECE * max(0, self.heel - 1)
         return self.add({
-            "name": "EndZone", "position": r3([x, top + 1.2, z]),
+            "name": "EndZone", "position": r3([x, top + (reach - 0.2) / 2, z]),
             "components": [
-                {"type": "BoxCollider", "isTrigger": True, "size": [3, 2.4, 3]},
+                {"type": "BoxCollider", "isTrigger": True, "size": r3([3, reach + 0.2, 3])},
                 {"type": "EndZone"},
                 {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
                     {"target": "/Player", "component": "PMFlipper", "method": "Win"},
@@ -292,6 +298,22 @@ class Level:
                     # next level loads a real second later (the level manager restores speed).
                     {"target": "/Level", "component": "TimeManager", "method": "AddLayer", "args": [0.15, 0.35]},
                 ]},
+            ],
+        })
+
+    def catch_below(self, depth=8.0, margin=30.0):
+        """A wide trigger under everything placed so far: a character that falls off the level dies
+        there (and the level reloads 3 s later) instead of falling for ever."""
+        points = [o["position"] for o in self.objects if "position" in o]
+        xs, ys, zs = [p[0] for p in points], [p[1] for p in points], [p[2] for p in points]
+        size = [max(xs) - min(xs) + 2 * margin, 4.0, max(zs) - min(zs) + 2 * margin]
+        centre = [(max(xs) + min(xs)) / 2, min(ys) - depth - 2.0, (max(zs) + min(zs)) / 2]
+        return self.add({
+            "name": "Catch", "position": r3(centre),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": r3(size)},
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
+                    {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"}]},
             ],
         })
 
@@ -308,6 +330,7 @@ class Level:
         })
 
     def stage(self, delay=0.3):
+        self.catch_below()
         x, y, z = self.start
         off, look = Level.CAMERA_OFFSET, Level.CAMERA_LOOK
         cam = [x + off[0], y + off[1], z + off[2]]
