@@ -69,6 +69,7 @@ std::string UsageText() {
   --at SECONDS              when to take the screenshot (real time, default 0)
   --check-scenes            validate every scene and template, then exit
   --help                    this text
+  --solve LEVEL, --rate LEVEL   the level solver (native builds): see heelwalker --solve --help
 )";
 }
 

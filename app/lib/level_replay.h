@@ -3,30 +3,10 @@
 // (also with its presses and releases moved at random), benchmarks to time the levels.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "app/lib/level_run.h"
 #include "app/lib/solution_player.h"
 
 namespace app {
-
-struct LevelReplayOptions {
-  std::string assetsDir;        // "" : the game's own assets
-  int buildIndex = 1;
-  double maxSeconds = 90;       // of real (simulated) time
-  double frameDt = 1.0 / 60.0;
-  std::uint64_t seed = 1;
-};
-
-struct LevelReplayResult {
-  // PastTheLastScene: the level asked for the next index, but it was the last of the build list
-  // (a branch that ships fewer levels); it counts as finished.
-  enum class End { NextLevel, PastTheLastScene, Reloaded, OtherScene, TimedOut } end = End::TimedOut;
-  int loadedIndex = -1;  // the scene loaded when the level was left
-  double seconds = 0;    // real time from the level's load to the load that left it
-  int deaths = 0;        // OnDeath of the character, as the trace records it
-  bool finished() const { return end == End::NextLevel || end == End::PastTheLastScene; }
-};
 
 // Loads buildIndex (settings in memory, nothing written), plays events from its load and stops at
 // the first scene load: the next index is a finish, the same index a reload (a death or a

@@ -56,9 +56,13 @@ void SolutionPlayer::BeforeFrame(engine::Engine& engine, double frameEnd) {
     }
   }
   if (!playing_) return;
-  engine::InputState& input = engine.input();
-  while (next_ < playing_->size() && origin_ + (*playing_)[next_].time <= frameEnd + 1e-9) {
-    const auto& e = (*playing_)[next_++];
+  FeedDueEvents(engine.input(), *playing_, next_, origin_, frameEnd);
+}
+
+void FeedDueEvents(engine::InputState& input, const TimelineEvents& events, size_t& next, double origin,
+                   double frameEnd) {
+  while (next < events.size() && origin + events[next].time <= frameEnd + 1e-9) {
+    const auto& e = events[next++];
     switch (e.kind) {
       case engine::InputTimeline::Event::Move: input.PointerMove(e.x, e.y); break;
       case engine::InputTimeline::Event::Down: e.pointer ? input.PointerDown() : input.KeyDown(e.key); break;

@@ -31,6 +31,11 @@ std::optional<TimelineEvents> LoadSolution(const std::string& assetsDir, const s
 // (stable). Pointer moves are not shifted. Used to show that a solution is not frame-perfect.
 TimelineEvents Jitter(const TimelineEvents& events, std::uint64_t seed, double maxShift);
 
+// Feeds input every event of events from next on that is due by frameEnd (real time; an event's
+// time counts from origin) and moves next past them.
+void FeedDueEvents(engine::InputState& input, const TimelineEvents& events, size_t& next, double origin,
+                   double frameEnd);
+
 class SolutionPlayer {
  public:
   // Solutions for every entry of the engine's build list that has one.
