@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libglm-dev
-  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev libstb-dev libimgui-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

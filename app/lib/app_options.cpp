@@ -51,7 +51,7 @@ std::string UsageText() {
   --headless                run without a window, as fast as the machine allows
   --seconds S               headless: stop after S seconds of real (simulated) time (default 10,
                             at most 1000000)
-  --frame-dt DT             headless: length of one frame in seconds (default 0.016667)
+  --frame-dt DT             headless (and --record): length of one frame in seconds (default 0.016667)
   --input FILE              headless: input timeline ("<seconds> down|up <key>", "<seconds> move <x> <y>")
   --trace FILE              write one JSON line per frame (headless runs: the same arguments give the same bytes)
   --watch SPEC              add to each trace line, under "watch": an object's pose (PATH, "Player/Body")
@@ -65,6 +65,13 @@ std::string UsageText() {
                             fresh temporary folder instead, removed at the end, unless this is given)
   --assets DIR              folder holding build.json and the scenes
   --autoplay                play each level from its shipped solution (assets/solutions/), a demo
+  --record DIR              write the presses and releases of each scene load into DIR as an input
+                            timeline (times from the load); the window then runs frames of
+                            --frame-dt, so that the recording replays exactly
+  --replay DIR              play a recording made by --record, each file from its load
+  --dev                     window: live reload of the assets, the inspector and the time keys
+                            (F1 inspector, F5 pause, F6 step a frame, F7 step a physics step,
+                            F8 slow motion, F9 wireframes)
   --screenshot FILE         write a PNG of the frame at --at SECONDS
   --at SECONDS              when to take the screenshot (real time, default 0)
   --check-scenes            validate every scene and template, then exit
@@ -104,6 +111,15 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--autoplay") {
       flag();
       o.autoplay = true;
+    } else if (opt == "--dev") {
+      flag();
+      o.dev = true;
+    } else if (opt == "--record") {
+      o.recordDir = next();
+      if (o.recordDir.empty()) throw UsageError("--record expects a folder name, got \"\"");
+    } else if (opt == "--replay") {
+      o.replayDir = next();
+      if (o.replayDir.empty()) throw UsageError("--replay expects a folder name, got \"\"");
     } else if (opt == "--fullscreen") {
       flag();
       o.fullscreen = true;
@@ -153,6 +169,11 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     throw UsageError("--trace does not go with --check-scenes");
   if (!o.watches.empty() && o.traceFile.empty()) throw UsageError("--watch needs --trace, the file it is written to");
   if (o.autoplay && !o.inputFile.empty()) throw UsageError("--autoplay and --input do not go together");
+  if (!o.replayDir.empty() && (o.autoplay || !o.inputFile.empty()))
+    throw UsageError("--replay does not go with --autoplay or --input");
+  if (o.mode == AppOptions::Mode::CheckScenes && (!o.recordDir.empty() || !o.replayDir.empty() || o.dev))
+    throw UsageError("--record, --replay and --dev do not go with --check-scenes");
+  if (o.dev && o.mode == AppOptions::Mode::Headless) throw UsageError("--dev is for the window, not --headless");
   if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir();
   return o;
 }

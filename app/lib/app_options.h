@@ -32,6 +32,8 @@ struct AppOptions {
   std::string traceFile;            // --trace FILE: one JSON line per frame
   std::vector<std::string> watches; // --watch SPEC, in the order given (app/lib/watch_list.h)
   bool autoplay = false;            // --autoplay: each level plays its shipped solution
+  std::string recordDir;            // --record DIR: each load's presses and releases as a timeline
+  std::string replayDir;            // --replay DIR: plays such a recording back
 
   // Headless.
   double seconds = 10;
@@ -41,6 +43,7 @@ struct AppOptions {
   // Window.
   int width = 720, height = 1280;
   bool fullscreen = false;
+  bool dev = false;                 // --dev: the level designer's tools (app/dev/)
 };
 
 // Throws UsageError for unknown or malformed options.

@@ -8,12 +8,16 @@
 #include "app/lib/app_options.h"
 #include "app/lib/game_setup.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/input_recorder.h"
 #include "app/lib/solution_player.h"
 #include "app/lib/trace_writer.h"
 #include "app/lib/watch_list.h"
 #include "app/lib/window_runner.h"
 #include "engine/scene/scene_loader.h"
 #include "game/component_catalogue.h"
+#ifdef HW_DEV_TOOLS
+#include "app/dev/dev_tools.h"
+#endif
 
 namespace app {
 
@@ -57,12 +61,59 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
   const engine::EngineOptions eo = EngineOptionsFrom(options);
   w.screenshotDir = (std::filesystem::path(eo.dataDir) / "screenshots").string();
   std::optional<SolutionPlayer> autoplay;
-  if (options.autoplay)
-    w.beforeFrame = [&](engine::Engine& e, double frameEnd) { autoplay->BeforeFrame(e, frameEnd); };
+  std::unique_ptr<RecordingPlayer> replay;
+  std::unique_ptr<InputRecorder> recorder;
+  try {
+    if (!options.replayDir.empty()) replay = std::make_unique<RecordingPlayer>(options.replayDir);
+    if (!options.recordDir.empty()) recorder = std::make_unique<InputRecorder>(options.recordDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "heelwalker: %s\n", e.what());
+    return 1;
+  }
+  if (options.autoplay || replay || recorder)
+    w.beforeFrame = [&](engine::Engine& e, double frameEnd) {
+      if (autoplay) autoplay->BeforeFrame(e, frameEnd);
+      if (replay) replay->BeforeFrame(e, frameEnd);
+      if (recorder) recorder->BeforeFrame(e, frameEnd - e.clock().realtimeSinceStartup);
+    };
+  // A recording replays exactly only at the frame length it was made with.
+  if (recorder) w.frameLength = [&](engine::Engine&, double) { return options.frameDt; };
+#ifdef HW_DEV_TOOLS
+  std::unique_ptr<dev::DevTools> tools;
+  if (options.dev) {
+    dev::DevToolsOptions d;
+    d.assetsDir = options.assetsDir;
+    d.fixedFrameDt = recorder ? options.frameDt : 0;
+    d.screenshotDir = w.screenshotDir;
+    // With the tools, --screenshot shows them too.
+    d.screenshotFile = w.screenshotFile;
+    d.screenshotAt = w.screenshotAt;
+    w.screenshotFile.clear();
+    d.onSolution = [&](const std::string& file, const TimelineEvents& events) {
+      if (autoplay) autoplay->SetSolutionFile(file, events);
+    };
+    if (recorder) d.onIrregularFrame = [&](double dt) { recorder->NoteIrregularFrame(dt); };
+    tools = std::make_unique<dev::DevTools>(std::move(d));
+    tools->Install(w);
+  }
+#else
+  if (options.dev) {
+    std::fprintf(stderr, "heelwalker: this build has no --dev tools (it was built without libimgui-dev)\n");
+    return 2;
+  }
+#endif
   int code = RunWindowed(eo, w, [&](engine::Engine& e) {
     SetUpGame(e, options);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(e);
   });
+  if (recorder) {
+    try {
+      recorder->Finish();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "heelwalker: %s\n", e.what());
+      if (code == kExitOk) code = kExitError;
+    }
+  }
   if (trace) {
     try {
       trace->Finish();

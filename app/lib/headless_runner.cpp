@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/lib/game_setup.h"
+#include "app/lib/input_recorder.h"
 #include "app/lib/played_scenes.h"
 #include "app/lib/temporary_folder.h"
 #include "app/lib/solution_player.h"
@@ -28,6 +29,8 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
   std::unique_ptr<OffscreenScreenshot> screenshot;
   PlayedScenes played;
   std::optional<SolutionPlayer> autoplay;
+  std::unique_ptr<RecordingPlayer> replay;
+  std::unique_ptr<InputRecorder> recorder;
   try {
     // The player's saved settings are not a headless run's to change.
     if (options.dataDir.empty()) {
@@ -35,11 +38,16 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
       options.dataDir = scratch->Path();
     }
     if (!options.inputFile.empty()) timeline = engine::InputTimeline::Load(options.inputFile);
+    if (!options.replayDir.empty()) replay = std::make_unique<RecordingPlayer>(options.replayDir);
+    if (!options.recordDir.empty()) recorder = std::make_unique<InputRecorder>(options.recordDir);
     if (!options.traceFile.empty()) {
       trace = std::make_unique<TraceWriter>(options.traceFile);
       trace->SetWatches(watches);
     }
     engine = CreateGameEngine(options);
+    // The screen a window of that size would have: the interface's layout, and where a
+    // recorded pointer press lands, depend on it.
+    engine->input().SetScreenSize(options.width, options.height);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(*engine);
     int first = options.sceneIndex.value_or(0);
     if (options.sceneFile.empty() && options.sceneIndex && first >= engine->scenes().SceneCount()) {
@@ -75,11 +83,14 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
     for (long i = 0; i < frames; ++i) {
       timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
       if (autoplay) autoplay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
+      if (replay) replay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
+      if (recorder) recorder->BeforeFrame(*engine, options.frameDt);
       engine->RunFrame(options.frameDt);
       played.Note(*engine);
       if (trace) trace->WriteFrame(*engine);
     }
     if (trace) trace->Finish();
+    if (recorder) recorder->Finish();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
     return 1;

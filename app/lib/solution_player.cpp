@@ -36,12 +36,19 @@ TimelineEvents Jitter(const TimelineEvents& events, std::uint64_t seed, double m
 SolutionPlayer SolutionPlayer::ForBuildList(engine::Engine& engine) {
   SolutionPlayer player;
   const auto& list = engine.scenes().BuildList();
+  player.buildList_ = list;
   for (size_t i = 0; i < list.size(); ++i)
     if (auto s = LoadSolution(engine.scenes().AssetsDir(), list[i])) player.SetSolution(static_cast<int>(i), std::move(*s));
   return player;
 }
 
 void SolutionPlayer::SetSolution(int buildIndex, TimelineEvents events) { solutions_[buildIndex] = std::move(events); }
+
+void SolutionPlayer::SetSolutionFile(const std::string& file, const TimelineEvents& events) {
+  const std::string stem = std::filesystem::path(file).stem().string();
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (std::filesystem::path(buildList_[i]).stem().string() == stem) solutions_[static_cast<int>(i)] = events;
+}
 
 void SolutionPlayer::BeforeFrame(engine::Engine& engine, double frameEnd) {
   const engine::FrameRecord& record = engine.frameRecord();

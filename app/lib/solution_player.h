@@ -42,6 +42,9 @@ class SolutionPlayer {
   static SolutionPlayer ForBuildList(engine::Engine& engine);
 
   void SetSolution(int buildIndex, TimelineEvents events);
+  // A solution file of the assets folder ("solutions/level3.txt") saved anew: every build-list
+  // entry it belongs to takes it from its next load.
+  void SetSolutionFile(const std::string& file, const TimelineEvents& events);
   bool HasSolution(int buildIndex) const { return solutions_.count(buildIndex) != 0; }
   int SolutionCount() const { return static_cast<int>(solutions_.size()); }
 
@@ -52,6 +55,7 @@ class SolutionPlayer {
 
  private:
   std::map<int, TimelineEvents> solutions_;
+  std::vector<std::string> buildList_;
   const TimelineEvents* playing_ = nullptr;
   size_t next_ = 0;
   double origin_ = 0;

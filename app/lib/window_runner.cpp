@@ -121,6 +121,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
             if (ev.key.keysym.sym == SDLK_F12)
               render.RequestScreenshot(NextScreenshotPath(wo.screenshotDir, &shotCount));
           }
+          if (wo.onEvent && wo.onEvent(ev)) continue;
           sdlInput.Feed(ev, eng.input(), ww, wh, dw, dh);
         }
         if (!running) break;
@@ -132,9 +133,15 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         double dt = static_cast<double>(now - last) / static_cast<double>(freq);
         if (dt > 0.25) dt = 0.25;
         last = now;
-        if (wo.beforeFrame) wo.beforeFrame(eng, eng.clock().realtimeSinceStartup + dt);
-        eng.RunFrame(dt);
-        if (wo.onFrame) wo.onFrame(eng);
+        if (wo.frameLength) dt = wo.frameLength(eng, dt);
+        if (dt > 0) {
+          if (wo.beforeFrame) wo.beforeFrame(eng, eng.clock().realtimeSinceStartup + dt);
+          eng.RunFrame(dt);
+          if (wo.onFrame) wo.onFrame(eng);
+        } else {
+          render.Render();
+        }
+        if (wo.beforeSwap) wo.beforeSwap(eng);
         window->Swap();
         if (!wo.screenshotFile.empty() && wo.quitAfterScreenshot) {
           const auto& written = render.ScreenshotsWritten();
@@ -148,6 +155,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
           if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
       }
+      if (wo.beforeClose) wo.beforeClose(eng);
       render.ReleaseGpu();
     } catch (const engine::SceneError& e) {
       std::fprintf(stderr, "heelwalker: %s\n", e.what());

@@ -8,6 +8,8 @@
 
 #include "engine/core/engine.h"
 
+union SDL_Event;
+
 namespace app {
 
 struct WindowOptions {
@@ -26,6 +28,15 @@ struct WindowOptions {
   // Runs before each frame with the real time at which it will end (after the window's own
   // input): --autoplay feeds its solutions here.
   std::function<void(engine::Engine&, double frameEnd)> beforeFrame;
+  // Hooks of the tools (--record, --dev). frameLength: the length of the coming frame given the
+  // real time since the last one, 0 to run none and draw the last one again (paused); unset: the
+  // real time. onEvent: each SDL event before the game's input; true keeps it from the game.
+  // beforeSwap: after the frame is drawn and before it is shown (overlays); beforeClose: once the
+  // loop has ended, while the GL context still lives.
+  std::function<double(engine::Engine&, double realDt)> frameLength;
+  std::function<bool(const SDL_Event&)> onEvent;
+  std::function<void(engine::Engine&)> beforeSwap;
+  std::function<void(engine::Engine&)> beforeClose;
 };
 
 // Exit codes of RunWindowed.

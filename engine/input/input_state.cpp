@@ -37,6 +37,14 @@ void InputState::BeginFrame() {
   pointerHeld_ = rawPointer_;
 }
 
+std::vector<InputState::Fed> InputState::PendingPresses() const {
+  std::vector<Fed> out;
+  out.reserve(pending_.size());
+  for (const Event& e : pending_)
+    out.push_back({e.kind == Event::Down, e.key < 0, e.key < 0 ? KeyCode::None : static_cast<KeyCode>(e.key)});
+  return out;
+}
+
 bool InputState::AnyKeyDown() const {
   for (bool d : down_)
     if (d) return true;

@@ -24,6 +24,16 @@ class InputState {
   // --- engine ---
   void BeginFrame();
 
+  // --- tools (the input recorder) ---
+  // A press or release fed since the last BeginFrame; key None with pointer true is button 0.
+  struct Fed {
+    bool down = false;
+    bool pointer = false;
+    KeyCode key = KeyCode::None;
+  };
+  // What BeginFrame will turn into the next frame's flags, in the order fed.
+  std::vector<Fed> PendingPresses() const;
+
   // --- read by components ---
   bool GetKey(KeyCode key) const { return held_[Index(key)]; }
   bool GetKeyDown(KeyCode key) const { return down_[Index(key)]; }
