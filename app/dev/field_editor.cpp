@@ -2,6 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/scene.h"
@@ -64,6 +67,14 @@ std::string ApplyFieldText(engine::Component& component, const engine::Component
       ContextFor(component.gameObject(), component.gameObject().Path() + ":" + type.name + "." + field.name);
   try {
     Read(component, field, ParseValue(text, ctx), ctx);
+    // The physics world holds what these made of their values when they were enabled (a shape, a
+    // mass, a joint's frames): switched off and on, they are made again from the new value.
+    const bool physics = dynamic_cast<engine::Collider*>(&component) || dynamic_cast<engine::Rigidbody*>(&component) ||
+                         dynamic_cast<engine::ConfigurableJoint*>(&component);
+    if (physics && component.IsActiveAndEnabled()) {
+      component.SetEnabled(false);
+      component.SetEnabled(true);
+    }
     return "";
   } catch (const std::exception& e) {
     // A codec may have written part of a value before it found the fault: the old value again.

@@ -53,6 +53,19 @@ std::string Inspector::Edit(engine::Engine& engine, engine::GameObject& object, 
   if (type.empty()) {
     error = ApplyObjectKeyText(object, key, text);
     if (error.empty()) written = ObjectKeyText(object, key);
+  } else if (key == "enabled") {
+    // As the loader reads it: a boolean on the component's entry.
+    engine::Component* c = ComponentAt(engine, object, type, index);
+    if (!c) return "no " + type + " on " + object.Path();
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(text, nullptr, true, true);
+    } catch (const std::exception& e) {
+      return std::string("not a JSON value: ") + e.what();
+    }
+    if (!j.is_boolean()) return object.Path() + ":" + type + ".enabled: expected a boolean, got " + j.dump();
+    c->SetEnabled(j.get<bool>());
+    written = j.dump();
   } else {
     engine::Component* c = ComponentAt(engine, object, type, index);
     const engine::ComponentTypeInfo* info = engine.registry().Find(type);
@@ -162,6 +175,7 @@ void Inspector::DrawSelected(engine::Engine& engine) {
     const int index = seen[type]++;
     ImGui::PushID(c.get());
     if (ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && info) {
+      ValueRow(engine, *o, type, index, "enabled", c->Enabled() ? "true" : "false", true);
       if (info->fields.empty()) ImGui::TextDisabled("no serialised fields");
       for (const engine::FieldInfo& f : info->fields)
         ValueRow(engine, *o, type, index, f.name, FieldText(*c, f), static_cast<bool>(f.write));

@@ -80,18 +80,24 @@ TEST(LiveReloadWindow, ARewriteReloadsABadTemplateKeepsTheSceneWithItsErrorShown
   };
   const std::string bad = data.path() + "/bad.png", good = data.path() + "/good.png";
   std::int64_t crateId = 0;
+  engine::Vector3 cameraAfter;
   float crateX = -1;
   std::string errorShown;
   int reloadsWhileBad = -1;
   std::int64_t errorFrame = 0;
   std::vector<Step> steps = {
       {[](engine::Engine& e) { return e.clock().frameCount >= 3; },
-       [&](engine::Engine&) { assets.Write("scenes/room.json", With(kScene, "%X%", "2.5")); }},
+       [&](engine::Engine& e) {
+         // The designer has the view elsewhere than the file's camera: it stays there.
+         e.scenes().Active().Find("Camera")->transform().SetPosition({1, 3, -9});
+         assets.Write("scenes/room.json", With(kScene, "%X%", "2.5"));
+       }},
       {[&](engine::Engine&) { return tools.Reload().Reloads() == 1; },
        [&](engine::Engine& e) {
          engine::GameObject* crate = e.scenes().Active().Find("Crate");
          crateX = crate ? crate->transform().Position().x : -1;
          crateId = crate ? crate->GetInstanceID() : 0;
+         cameraAfter = e.scenes().Active().Find("Camera")->transform().Position();
          assets.Write("templates/crate.json", With(kCrate, "%EXTRA%", R"(, "sise": [1, 1, 1])"));
        }},
       {[&](engine::Engine&) { return !tools.Reload().Errors().empty(); },
@@ -142,6 +148,7 @@ TEST(LiveReloadWindow, ARewriteReloadsABadTemplateKeepsTheSceneWithItsErrorShown
   ASSERT_EQ(code, 0);
   ASSERT_EQ(next, steps.size());
   EXPECT_FLOAT_EQ(crateX, 2.5f) << "the rewritten scene is the one running";
+  EXPECT_EQ(cameraAfter, (engine::Vector3{1, 3, -9})) << "the view stays where it was";
   EXPECT_EQ(reloadsWhileBad, 1) << "a refused file reloads nothing";
   EXPECT_NE(errorShown.find("templates/crate.json: at /components/1/sise"), std::string::npos) << errorShown;
   EXPECT_NE(errorShown.find("has no field \"sise\""), std::string::npos) << errorShown;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "app/dev/field_editor.h"
 #include "app/dev/scene_lines.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -62,6 +65,26 @@ TEST(SceneLines, APickFindsTheColliderUnderThePointElseNothing) {
   ASSERT_NE(centre, nullptr);
   EXPECT_EQ(centre->Name(), "Box");
   EXPECT_EQ(app::dev::PickObject(*engine, 2, 2), nullptr) << "the sky in a corner";
+}
+
+TEST(SceneLines, AColliderEditedInTheInspectorIsTheOneThePhysicsWorldHas) {
+  hwtest::TestEngine engine;
+  engine.LoadSceneText(kScene);
+  engine.Frames(1);
+  auto probe = [] { return engine::Physics::Raycast({4, 1, -10}, {0, 0, 1}, 30); };
+  EXPECT_FALSE(probe()) << "x = 4 is beside the box (half its width is 1)";
+  engine::GameObject* box = engine->scenes().Active().Find("Box");
+  auto* collider = box->GetComponent<engine::BoxCollider>();
+  const engine::ComponentTypeInfo* type = engine->registry().Find("BoxCollider");
+  ASSERT_EQ(app::dev::ApplyFieldText(*collider, *type, *type->FindField("size"), "[6, 2, 3]"), "");
+  engine.Frames(1);
+  EXPECT_TRUE(probe()) << "the wider box is in the world";
+  std::vector<SceneLine> lines;
+  app::dev::CollectSceneLines(*engine, lines);
+  float maxX = 0;
+  for (const SceneLine& l : lines)
+    if (l.kind == SceneLine::Collider) maxX = std::max({maxX, l.a.x, l.b.x});
+  EXPECT_FLOAT_EQ(maxX, 6) << "and in the wireframe";
 }
 
 }  // namespace
