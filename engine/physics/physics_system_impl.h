@@ -19,6 +19,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/slot_list.h"
 
 namespace engine {
 
@@ -71,11 +72,13 @@ inline bool Registered(const Rigidbody* rb) { return rb && rb->IsActiveAndEnable
 struct PhysicsSystem::Impl {
   PhysicsSystem& sys;
   std::vector<std::pair<Scene*, std::unique_ptr<PhysicsWorld>>> worlds;
-  std::vector<Rigidbody*> bodies;
-  std::vector<Collider*> colliders;
+  // Registered bodies and colliders, in the order they came (slot_list.h: removal in O(1)).
+  SlotList<Rigidbody> bodies{[](Rigidbody& rb) -> size_t& { return rb.State().bodySlot; }};
+  SlotList<Collider> colliders{[](Collider& c) -> size_t& { return c.State().slot; }};
   std::vector<ConfigurableJoint*> joints;
-  std::vector<Rigidbody*> moved;         // bodies Bullet moved in the last step (MotionRelay)
-  std::vector<Rigidbody*> interpolated;  // bodies drawn between their last two poses
+  std::vector<Rigidbody*> moved;  // bodies Bullet moved in the last step (MotionRelay)
+  // Bodies drawn between their last two poses.
+  SlotList<Rigidbody> interpolated{[](Rigidbody& rb) -> size_t& { return rb.State().interpolatedSlot; }};
   bool queryDirty = true;
   ContactTracker tracker;
   // Grows when listeners may have come: objects made (seen through the engine's id counter), bodies
@@ -144,6 +147,11 @@ struct PhysicsSystem::Impl {
     for (Transform* child : t.Children()) ForEachCollider(*child, f);
   }
   Rigidbody* FindBody(Collider& c);
+  // The body a collider belongs to; the body lists its colliders, so that leaving touches only them.
+  static void SetBodyOf(Collider& c, Rigidbody* body);
+  // A scene going away takes its world with it: before the first of its objects leaves Bullet,
+  // the world's pairs are let go all at once, so that no removal sweeps them (each would).
+  static void PrepareRemoval(PhysicsWorld* w);
 
   void ResolveCollider(Collider& c);
   bool Standalone(Collider& c);
