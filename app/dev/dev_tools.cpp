@@ -209,7 +209,9 @@ bool DevTools::OnEvent(const SDL_Event& e) {
   overlay_->Feed(e);
   const ImGuiIO& io = ImGui::GetIO();
   const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
-  const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+  // A key going up is always the game's too: one held down before a panel took the keyboard must
+  // not stay held (an up for a key it never saw down changes nothing).
+  const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
   // A press that began in the game's view ends there, wherever the pointer is then.
   if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && gamePointer_) {
     gamePointer_ = false;

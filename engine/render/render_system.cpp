@@ -64,6 +64,16 @@ int RenderSystem::Samples() const { return target_ ? target_->Samples() : 0; }
 void RenderSystem::SetPresentSize(int w, int h) {
   presentWidth_ = w;
   presentHeight_ = h;
+  presentX_ = presentY_ = framebufferWidth_ = framebufferHeight_ = 0;
+}
+
+void RenderSystem::SetPresentRect(int x, int y, int w, int h, int framebufferW, int framebufferH) {
+  presentWidth_ = w;
+  presentHeight_ = h;
+  presentX_ = x;
+  presentY_ = y;
+  framebufferWidth_ = framebufferW;
+  framebufferHeight_ = framebufferH;
 }
 
 void RenderSystem::RequestScreenshot(std::string path) { screenshots_.push_back({std::move(path), 0}); }
@@ -117,7 +127,11 @@ void RenderSystem::Render() {
     }
     screenshots_ = std::move(waiting);
   }
-  if (presentWidth_ > 0 && presentHeight_ > 0) target_->BlitToDefault(presentWidth_, presentHeight_);
+  if (presentWidth_ <= 0 || presentHeight_ <= 0) return;
+  if (framebufferWidth_ > 0 && framebufferHeight_ > 0)
+    target_->BlitToDefault(presentX_, presentY_, presentWidth_, presentHeight_, framebufferWidth_, framebufferHeight_);
+  else
+    target_->BlitToDefault(presentWidth_, presentHeight_);
 }
 
 bool RenderSystem::DrawFrame() {

@@ -41,6 +41,10 @@ class RenderSystem : public EngineSubsystem {
   int Samples() const;
   // Copies each frame to the window's framebuffer of that size (0 × 0: do not present).
   void SetPresentSize(int width, int height);
+  // Copies each frame into that rectangle (pixels from the bottom-left corner) of a window's
+  // framebuffer of framebufferWidth × framebufferHeight, the rest cleared to black: a page whose
+  // whole screen takes taps while the game keeps its shape.
+  void SetPresentRect(int x, int y, int width, int height, int framebufferWidth, int framebufferHeight);
   // When false, frames are drawn only when a screenshot is due (headless screenshots).
   void SetDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
   // Saves the next drawn frame as a PNG (several requests may wait at once).
@@ -80,6 +84,7 @@ class RenderSystem : public EngineSubsystem {
   std::vector<std::string> written_;
   FrameStats stats_;
   int presentWidth_ = 0, presentHeight_ = 0;
+  int presentX_ = 0, presentY_ = 0, framebufferWidth_ = 0, framebufferHeight_ = 0;  // 0 × 0: the whole window
   bool drawEveryFrame_ = true;
   int samples_ = 4;
   bool failed_ = false;

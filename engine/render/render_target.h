@@ -32,6 +32,9 @@ class RenderTarget {
   int Height() const { return height_; }
   // Copies the colour to the window's framebuffer (0), scaled to its size.
   void BlitToDefault(int windowWidth, int windowHeight) const;
+  // Copies the colour into a rectangle (from the bottom-left corner) of the window's framebuffer
+  // of framebufferWidth × framebufferHeight, and clears the rest of it to opaque black.
+  void BlitToDefault(int x, int y, int width, int height, int framebufferWidth, int framebufferHeight) const;
   // Pixels, top row first, 4 bytes each.
   std::vector<std::uint8_t> ReadPixels() const;
 

@@ -19,6 +19,9 @@ struct GLWindowOptions {
   bool hidden = false;
   bool vsync = true;
   bool gles = false;  // ask for GLES 3.0 only (what the web build will have)
+  // Draw at the screen's full pixel density. Off for the browser page, which sizes its canvas's
+  // pixels itself (a chosen ratio of pixels to CSS pixels instead of the screen's own).
+  bool highDpi = true;
 };
 
 class GLWindow {

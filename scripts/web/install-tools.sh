@@ -3,7 +3,7 @@
 # never call this. With "--browser" also Chromium for the browser test.
 set -euo pipefail
 
-packages=(emscripten nodejs npm ninja-build cmake xz-utils)
+packages=(emscripten nodejs npm ninja-build cmake xz-utils python3-fonttools)
 if [ "${1:-}" = "--browser" ]; then packages+=(chromium); fi
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser test of the web build: takes the native game's picture of a frame, then plays the
 # page in headless Chromium as a phone (web/test/web_test.mjs). Results in build/web-test/.
+# FIGURES=1 also measures the load on a throttled link and the frame rate at ratios 1, 2 and 3.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="$PWD/build/web-test"

@@ -85,6 +85,21 @@ TEST(WindowTest, AFramePresentedToAnX11WindowShowsTheSceneAndSdlClicksReachAButt
     EXPECT_NEAR(corner[0], 64, 3);
     EXPECT_NEAR(corner[1], 128, 3);
     EXPECT_NEAR(corner[2], 192, 3);
+
+    // Presented into a narrower rectangle in the middle (a page whose whole screen takes taps):
+    // the picture is squeezed into it and the bars beside it are black. (One window a process:
+    // SDL keeps its X connection, so this stays in the same test.)
+    const int left = w / 4;
+    render.SetPresentRect(left, 0, w / 2, h, w, h);
+    render.Render();
+    unsigned char bar[4] = {}, middle[4] = {}, edge[4] = {};
+    glReadPixels(left / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar);
+    glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);
+    glReadPixels(left + 2, h - 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, edge);
+    EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "the bar beside the picture";
+    EXPECT_GT(middle[0], 240);
+    EXPECT_NEAR(edge[0], 64, 3) << "the picture's own corner, inside the rectangle";
+    EXPECT_NEAR(edge[2], 192, 3);
     render.ReleaseGpu();
   }
 }
