@@ -124,13 +124,28 @@ class Search {
     Hop hop;
     HopTrial trial;
   };
-  // Plays each hop from the node's standing moment; index 0 of the answers is a wait without input.
+  // One family of hops from a standing moment, in the order they are tried (the release times, or
+  // the holds after one release). Its trials are played lazily, a batch at a time, as far as the
+  // choices asked for need them.
+  struct Family {
+    std::vector<Hop> hops;
+    int radius = 1;
+    std::vector<HopTrial> trials;       // of the first trials.size() hops
+    size_t next = 0;                    // the next hop to look at as a robust choice
+    size_t nextFallback = 0;            // then as the earliest of a place no robust hop reaches
+    std::vector<std::string> given;     // the places already chosen
+  };
+  // Plays each hop from the node's standing moment; with gap, also a wait without input (the
+  // first answer) and a look at what lies ahead.
   std::vector<HopTrial> Trials(app::LevelRun* run, const Node& node, const std::vector<Hop>& hops, GapAhead* gap,
                                SearchStats& stats);
-  // The distinct places the trials of one family reach, each by its earliest robust hop (then, for
-  // places with no robust hop, by the earliest that reaches them), finishing first.
-  std::vector<Choice> Choose(const Node& node, const std::vector<Hop>& hops, const std::vector<HopTrial>& trials,
-                             int radius) const;
+  // Plays the family's hops up to `upto`.
+  void PlayUpTo(Family& f, size_t upto, app::LevelRun* run, const Node& node, SearchStats& stats);
+  // The family's next place to go on from: the places its hops reach, each by its earliest robust
+  // hop (the `radius` hops on each side reach the same place), in the order of those hops; once
+  // every hop is played, the places no robust hop reaches, by the earliest that reaches them.
+  // Places already on the node's path are left out. Whatever the batches, the same order.
+  std::optional<Choice> NextChoice(Family& f, app::LevelRun* run, const Node& node, SearchStats& stats);
   NodeResult Continue(app::LevelRun* run, const Node& node, const Choice& choice, int budget);
   void Say(const std::string& line) const {
     if (o_.progress) o_.progress(line);
@@ -194,39 +209,43 @@ std::vector<HopTrial> Search::Trials(app::LevelRun* run, const Node& node, const
   return out;
 }
 
-std::vector<Search::Choice> Search::Choose(const Node& node, const std::vector<Hop>& hops,
-                                           const std::vector<HopTrial>& trials, int radius) const {
-  const int n = static_cast<int>(trials.size());
-  auto usable = [&](int k) {
-    const HopTrial& t = trials[static_cast<size_t>(k)];
-    if (!t.Alive()) return false;
-    const std::string key = PlaceKey(t);
+void Search::PlayUpTo(Family& f, size_t upto, app::LevelRun* run, const Node& node, SearchStats& stats) {
+  upto = std::min(upto, f.hops.size());
+  if (upto <= f.trials.size()) return;
+  const std::vector<Hop> batch(f.hops.begin() + static_cast<long>(f.trials.size()), f.hops.begin() + static_cast<long>(upto));
+  for (HopTrial& t : Trials(run, node, batch, nullptr, stats)) f.trials.push_back(std::move(t));
+}
+
+std::optional<Search::Choice> Search::NextChoice(Family& f, app::LevelRun* run, const Node& node, SearchStats& stats) {
+  const size_t n = f.hops.size();
+  const size_t radius = static_cast<size_t>(f.radius);
+  const size_t batch = std::max(static_cast<size_t>(o_.jobs), 2 * radius + 1);
+  auto place = [&](size_t k) { return PlaceKey(f.trials[k]); };
+  auto usable = [&](size_t k) {
+    if (!f.trials[k].Alive()) return false;
+    const std::string key = place(k);
     return std::find(node.path.begin(), node.path.end(), key) == node.path.end();
   };
-  std::vector<Choice> robust, fallback;
-  std::vector<std::string> seenRobust, seenAny;
-  for (int k = 0; k < n; ++k) {
-    if (!usable(k)) continue;
-    const std::string key = PlaceKey(trials[static_cast<size_t>(k)]);
-    bool isRobust = k - radius >= 0 && k + radius < n;
-    for (int j = k - radius; isRobust && j <= k + radius; ++j)
-      isRobust = usable(j) && PlaceKey(trials[static_cast<size_t>(j)]) == key;
-    if (isRobust && std::find(seenRobust.begin(), seenRobust.end(), key) == seenRobust.end()) {
-      seenRobust.push_back(key);
-      robust.push_back({hops[static_cast<size_t>(k)], trials[static_cast<size_t>(k)]});
-    }
-    if (std::find(seenAny.begin(), seenAny.end(), key) == seenAny.end()) {
-      seenAny.push_back(key);
-      fallback.push_back({hops[static_cast<size_t>(k)], trials[static_cast<size_t>(k)]});
-    }
+  auto fresh = [&](const std::string& key) { return std::find(f.given.begin(), f.given.end(), key) == f.given.end(); };
+  while (f.next < n) {
+    const size_t k = f.next++;
+    if (k < radius || k + radius >= n) continue;
+    if (f.trials.size() < k + radius + 1) PlayUpTo(f, std::max(k + radius + 1, f.trials.size() + batch), run, node, stats);
+    if (!usable(k) || !fresh(place(k))) continue;
+    bool robust = true;
+    for (size_t j = k - radius; robust && j <= k + radius; ++j) robust = usable(j) && place(j) == place(k);
+    if (!robust) continue;
+    f.given.push_back(place(k));
+    return Choice{f.hops[k], f.trials[k]};
   }
-  std::vector<Choice> out;
-  for (const Choice& c : fallback)
-    if (std::find(seenRobust.begin(), seenRobust.end(), PlaceKey(c.trial)) == seenRobust.end()) robust.push_back(c);
-  // A hop that finishes the level comes first.
-  std::stable_partition(robust.begin(), robust.end(),
-                        [](const Choice& c) { return c.trial.end == HopTrial::End::Finished; });
-  return robust;
+  PlayUpTo(f, n, run, node, stats);
+  while (f.nextFallback < n) {
+    const size_t k = f.nextFallback++;
+    if (!usable(k) || !fresh(place(k))) continue;
+    f.given.push_back(place(k));
+    return Choice{f.hops[k], f.trials[k]};
+  }
+  return std::nullopt;
 }
 
 NodeResult Search::Continue(app::LevelRun* run, const Node& node, const Choice& choice, int budget) {
@@ -301,88 +320,95 @@ NodeResult Search::Explore(app::LevelRun* run, const Node& node, int budget) {
     return a.present && (a.depth > b.depth || (a.depth == b.depth && a.time > b.time));
   };
 
-  // Plain hops: a press and the release that jumps.
-  std::vector<Hop> plain;
+  // Plain hops: a press and the release that jumps. The first batch also waits without input,
+  // which finishes a level whose end zone the character stands in.
+  Family plain;
+  plain.radius = o_.robust;
   for (int k = 0; k < o_.releaseCount; ++k) {
     Hop h;
     h.press = baseCs + o_.settleCs + k * o_.releaseStepCs;
     h.release = h.press + o_.tapCs;
-    plain.push_back(h);
+    plain.hops.push_back(h);
   }
   GapAhead gap;
-  std::vector<HopTrial> trials = Trials(run, node, plain, &gap, result.stats);
-  const HopTrial idle = trials.front();
-  trials.erase(trials.begin());
-  if (idle.end == HopTrial::End::Finished) {
-    result.found = true;
-    result.length = idle.time;
-    Say("stand " + std::to_string(depth) + " at " + Fixed(t0) + " s: the level finishes from here");
-    return result;
+  {
+    const size_t first = std::min(plain.hops.size(), std::max(static_cast<size_t>(o_.jobs), 2 * static_cast<size_t>(o_.robust) + 1));
+    std::vector<HopTrial> played =
+        Trials(run, node, std::vector<Hop>(plain.hops.begin(), plain.hops.begin() + static_cast<long>(first)), &gap,
+               result.stats);
+    const HopTrial idle = played.front();
+    if (idle.end == HopTrial::End::Finished) {
+      result.found = true;
+      result.length = idle.time;
+      Say("stand " + std::to_string(depth) + " at " + Fixed(t0) + " s: the level finishes from here");
+      return result;
+    }
+    plain.trials.assign(played.begin() + 1, played.end());
   }
-  std::vector<Hop> allHops = plain;
-  std::vector<HopTrial> allTrials = trials;
+  std::vector<Family> families;
+  families.push_back(std::move(plain));
+  // Holds in the air after the first robust release times, where no plain hop goes on.
+  for (int k = o_.robust; k < o_.robust + o_.holdReleases && k < o_.releaseCount; ++k)
+    for (int start : o_.holdStartsCs) {
+      Family held;
+      held.radius = o_.holdRobust;
+      for (int hold = o_.holdMinCs; hold <= o_.holdMaxCs; hold += o_.holdStepCs) {
+        Hop h = families.front().hops[static_cast<size_t>(k)];
+        h.airPress = h.release + start;
+        h.airRelease = h.airPress + hold;
+        held.hops.push_back(h);
+      }
+      families.push_back(std::move(held));
+    }
 
-  auto tryChoices = [&](const std::vector<Choice>& choices, const char* kind, int tried, int alive) -> bool {
-    for (size_t c = 0; c < choices.size(); ++c) {
+  auto stuckNow = [&] {
+    std::vector<Hop> hops;
+    std::vector<HopTrial> trials;
+    for (const Family& f : families) {
+      hops.insert(hops.end(), f.hops.begin(), f.hops.begin() + static_cast<long>(f.trials.size()));
+      trials.insert(trials.end(), f.trials.begin(), f.trials.end());
+    }
+    return stuckHere(hops, trials, gap);
+  };
+  int tried = 0;
+  for (Family& f : families) {
+    while (std::optional<Choice> choice = NextChoice(f, run, node, result.stats)) {
       if (result.stats.standings >= budget) {
-        StuckReport s = stuckHere(allHops, allTrials, gap);
+        StuckReport s = stuckNow();
         s.limitReached = true;
         if (better(s, result.stuck)) result.stuck = s;
-        return false;
+        return result;
       }
       char line[400];
-      std::snprintf(line, sizeof line, "%s %d at %.2f s on %s (%.1f, %.1f, %.1f): %d %s tried, %d land alive, %zu place%s; %s %s: %s",
-                    c == 0 ? "stand" : "  back at stand", depth, t0, node.stand.surface.empty() ? "(unnamed)" : node.stand.surface.c_str(),
+      const int alive = static_cast<int>(std::count_if(f.trials.begin(), f.trials.end(), [](const HopTrial& t) { return t.Alive(); }));
+      std::snprintf(line, sizeof line, "%s %d at %.2f s on %s (%.1f, %.1f, %.1f): %zu %s played, %d land alive; %s %s: %s",
+                    tried == 0 ? "stand" : "  back at stand", depth, t0,
+                    node.stand.surface.empty() ? "(unnamed)" : node.stand.surface.c_str(),
                     static_cast<double>(node.stand.position.x), static_cast<double>(node.stand.position.y),
-                    static_cast<double>(node.stand.position.z), tried, kind, alive, choices.size(), choices.size() == 1 ? "" : "s",
-                    c == 0 ? "going on with" : "now", choices[c].hop.Text().c_str(), choices[c].trial.Text().c_str());
+                    static_cast<double>(node.stand.position.z), f.trials.size(),
+                    f.hops.front().HasHold() ? "holds in the air" : "release times", alive,
+                    tried == 0 ? "going on with" : "now", choice->hop.Text().c_str(), choice->trial.Text().c_str());
       Say(line);
-      NodeResult r = Continue(run, node, choices[c], budget - result.stats.standings);
+      ++tried;
+      NodeResult r = Continue(run, node, *choice, budget - result.stats.standings);
       result.stats.standings += r.stats.standings;
       result.stats.trials += r.stats.trials;
       result.stats.simulated += r.stats.simulated;
       if (!r.error.empty()) {
         result.error = r.error;
-        return true;
+        return result;
       }
       if (r.found) {
         result.found = true;
         result.hops = r.hops;
         result.length = r.length;
-        return true;
+        return result;
       }
       if (better(r.stuck, result.stuck)) result.stuck = r.stuck;
     }
-    return false;
-  };
-  auto countAlive = [](const std::vector<HopTrial>& ts) {
-    return static_cast<int>(std::count_if(ts.begin(), ts.end(), [](const HopTrial& t) { return t.Alive(); }));
-  };
-
-  if (tryChoices(Choose(node, plain, trials, o_.robust), "release times", static_cast<int>(plain.size()),
-                 countAlive(trials)))
-    return result;
-
-  // Holds in the air after the first robust release times.
-  for (int k = o_.robust; k < o_.robust + o_.holdReleases && k < o_.releaseCount; ++k) {
-    for (int start : o_.holdStartsCs) {
-      std::vector<Hop> held;
-      for (int hold = o_.holdMinCs; hold <= o_.holdMaxCs; hold += o_.holdStepCs) {
-        Hop h = plain[static_cast<size_t>(k)];
-        h.airPress = h.release + start;
-        h.airRelease = h.airPress + hold;
-        held.push_back(h);
-      }
-      std::vector<HopTrial> heldTrials = Trials(run, node, held, nullptr, result.stats);
-      allHops.insert(allHops.end(), held.begin(), held.end());
-      allTrials.insert(allTrials.end(), heldTrials.begin(), heldTrials.end());
-      if (tryChoices(Choose(node, held, heldTrials, o_.holdRobust), "holds in the air", static_cast<int>(held.size()),
-                     countAlive(heldTrials)))
-        return result;
-    }
   }
   // A branch tried from here got stuck further on, or this is where the search got stuck.
-  StuckReport here = stuckHere(allHops, allTrials, gap);
+  StuckReport here = stuckNow();
   if (!result.stuck.present) result.stuck = here;
   char line[200];
   std::snprintf(line, sizeof line, "stand %d at %.2f s on %s: no hop from here goes on (%d tried, %d land alive)", depth,

@@ -7,9 +7,9 @@
 // copy of it (Restart::Fork), or replays the solution so far from the level's load
 // (Restart::Replay, kept to measure the snapshot against).
 //
-// The search is deterministic for a level, seed and options, whatever the number of jobs: the
-// trials of a standing moment are chosen from in a fixed order, and a trial's outcome does not
-// depend on which process played it.
+// The search is deterministic for a level, seed and options, and its solution does not depend on
+// the number of jobs: the trials of a standing moment are played in batches, but chosen from in
+// their fixed order, and a trial's outcome does not depend on which process played it.
 #pragma once
 
 #include <functional>

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/lib/app_options.h"
 #include "app/lib/solution_player.h"
 #include "app/solver/level_search.h"
@@ -136,7 +138,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 int Rate(const SolverOptions& o, const app::LevelReplayOptions& level, const std::string& sceneFile,
-         const app::TimelineEvents& events) {
+         const app::TimelineEvents& events, const nlohmann::json& search = nullptr) {
   RatingOptions ro;
   ro.level = level;
   ro.jobs = o.jobs;
@@ -146,7 +148,9 @@ int Rate(const SolverOptions& o, const app::LevelReplayOptions& level, const std
   std::printf("%s", RatingTable(r).c_str());
   std::fprintf(stderr, "heelwalker: rated in %.1f s: %.0f s simulated over %d job%s, %.0f simulated s per wall s\n", r.wall,
                r.simulated, o.jobs, o.jobs == 1 ? "" : "s", r.wall > 0 ? r.simulated / r.wall : 0.0);
-  if (!o.jsonFile.empty() && !WriteFile(o.jsonFile, RatingJson(r).dump(2) + "\n")) return 1;
+  nlohmann::json j = RatingJson(r);
+  if (!search.is_null()) j["search"] = search;
+  if (!o.jsonFile.empty() && !WriteFile(o.jsonFile, j.dump(2) + "\n")) return 1;
   if (!r.error.empty()) return 1;
   return r.finished ? 0 : 1;
 }
@@ -246,9 +250,20 @@ int RunSolverCommand(const std::vector<std::string>& args) {
   }
   std::fprintf(stderr, "heelwalker: found a solution for %s: %zu taps, finishes in %.2f s%s%s\n", sceneFile.c_str(),
                r.hops.size(), r.length, o.outFile.empty() ? "" : "; written to ", o.outFile.c_str());
-  if (!o.rateFound) return 0;
+  nlohmann::json search = {{"taps", r.hops.size()},
+                            {"length", r.length},
+                            {"standingMoments", r.stats.standings},
+                            {"trials", r.stats.trials},
+                            {"simulatedSeconds", r.stats.simulated},
+                            {"wallSeconds", r.stats.wall},
+                            {"jobs", o.jobs},
+                            {"restart", o.restart == Restart::Fork ? "fork" : "replay"}};
+  if (!o.rateFound) {
+    if (!o.jsonFile.empty() && !WriteFile(o.jsonFile, nlohmann::json{{"search", search}}.dump(2) + "\n")) return 1;
+    return 0;
+  }
   std::fflush(stdout);
-  return Rate(o, level, sceneFile, EventsOf(r.hops)) == 0 ? 0 : 1;
+  return Rate(o, level, sceneFile, EventsOf(r.hops), search) == 0 ? 0 : 1;
 }
 
 }  // namespace solver

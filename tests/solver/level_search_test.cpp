@@ -35,7 +35,7 @@ TEST(LevelSearch, FindsTheHopAcrossAGapAndItsSolutionReplaysToTheFinish) {
   ASSERT_EQ(r.hops.size(), 1u);
   EXPECT_FALSE(r.hops[0].HasHold());
   EXPECT_GT(r.stats.simulated, 0);
-  EXPECT_GE(r.stats.trials, 7);  // the release times and the wait
+  EXPECT_GE(r.stats.trials, 4);  // the first release times and the wait
 
   app::LevelReplayOptions replay;
   replay.assetsDir = level.Path();
@@ -61,8 +61,9 @@ TEST(LevelSearch, IsTheSameWhateverTheJobsAndTheWayTrialsRestart) {
       EXPECT_EQ(r->hops[i].release, one.hops[i].release);
     }
     EXPECT_EQ(r->length, one.length);
-    EXPECT_EQ(r->stats.trials, one.stats.trials);
   }
+  // More jobs play more of the grid a batch: the same trials with the same jobs, whichever restart.
+  EXPECT_EQ(replayed.stats.trials, three.stats.trials);
   // A replay simulates the prefix again for every trial: more simulation for the same answer.
   EXPECT_GT(replayed.stats.simulated, three.stats.simulated);
 }

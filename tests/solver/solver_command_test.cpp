@@ -74,6 +74,9 @@ TEST(SolverCommand, SolvesWritesAndRatesASmallLevel) {
   ASSERT_EQ(j["jitter"].size(), 4u);
   EXPECT_EQ(j["jitter"][1]["replays"].get<int>(), 100);
   EXPECT_NEAR(j["length"].get<double>(), played.seconds, 1e-9);
+  EXPECT_EQ(j["search"]["taps"].get<int>(), 1);
+  EXPECT_EQ(j["search"]["jobs"].get<int>(), 2);
+  EXPECT_GE(j["search"]["trials"].get<int>(), 5);  // a batch of release times and the wait
 
   // --rate of the written file gives the same table.
   const Outcome rated = Heelwalker("--rate scenes/gap.json --assets " + level.Path() + " --jobs 3 --input " + file, out);
