@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/camera_script.h"
+#include "game/death_reason.h"
 #include "game/demos/health_target.h"
 #include "game/demos/key_event.h"
 #include "game/demos/runner_steering.h"
@@ -42,4 +43,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Splitter>("Splitter");
   registry.Add<Trampoline>("Trampoline");
   registry.Add<GameObjectByButton>("GameObjectByButton");
+  registry.Add<DeathReason>("DeathReason");
 }

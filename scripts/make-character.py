@@ -13,6 +13,7 @@ Object paths inside the template (levels wire to them):
   Positioner              the slide's SplinePositioner
   Feedback/<name>         sounds and effects (Jump, Land, Flip, Death, Dust, Sparkle, Poof)
   LevelLabel/Text         the level number
+  DeathLabel              DeathReason and its text: why the character died, for a moment
 """
 import json
 import os
@@ -257,7 +258,8 @@ def character():
         "OnStopSlide": [call("Feedback/Launch", "AudioSource", "Play"), call("Feedback/Sparkle", "ParticleBurst", "Emit")],
         # The limp ragdoll falls on its own: the animated skeleton (and the heels on it) goes.
         # A hidden body may still be spun by a held tap and counted: dead, it celebrates no flip.
-        "OnDeath": [call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False),
+        "OnDeath": [call("DeathLabel", "DeathReason", "Explain"), call("DeathLabel", "ShowHide", "ShowBriefly"),
+                    call(".", "PMFlipper", "Die"), call("Body", "GameObject", "SetActive", False),
                     call("Feedback/Flip", "AudioSource", "SetVolume", 0.0),
                     call("Feedback/Sparkle", "GameObject", "SetActive", False), call("Feedback/Death", "AudioSource", "Play"),
                     call("Feedback/Poof", "ParticleBurst", "Emit")],
@@ -307,6 +309,15 @@ def character():
             ragdoll(),
             {"name": "Positioner", "components": [{"type": "SplinePositioner"}]},
             feedback(),
+            # Why the character died, for a moment after the death (until the reload).
+            {"name": "DeathLabel", "components": [
+                {"type": "Canvas"},
+                {"type": "DeathReason", "_body": "Body", "_text": "DeathLabel/Text"},
+                {"type": "ShowHide", "target": "DeathLabel/Text", "seconds": 2.8}], "children": [
+                {"name": "Text", "active": False, "components": [{
+                    "type": "Text", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [0, 110],
+                    "size": [640, 140], "text": "", "fontSize": 52, "bold": True, "color": "#ffe066",
+                    "shadowColor": "#000000aa"}]}]},
             {"name": "LevelLabel", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Text", "components": [{
                     "type": "Text", "anchor": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -70],
@@ -321,7 +332,7 @@ HEADER = """// The player's character. Written by scripts/make-character.py (edi
 // skeleton under it; the puppet's limbs (Ragdoll/*, layer 9) follow the skeleton; heels under both
 // shoes stick to platforms (layer 0) through their relays, and slides are on layer 10.
 // Paths levels wire to: "Shoes" (StickyShoes), "Flag", "Body", "Ragdoll/<limb>", "Positioner",
-// "Feedback/<name>", "LevelLabel/Text". Layout and tuning: docs/game-design.md.
+// "Feedback/<name>", "LevelLabel/Text", "DeathLabel" (DeathReason). Layout and tuning: docs/game-design.md.
 """
 
 if __name__ == "__main__":

@@ -110,6 +110,7 @@ class Level:
         self.pieces = 0
         self.pos = [0.0, 0.0, 0.0]  # the character's feet
         self.heel = 1
+        self.landings = []  # (z, top, x) of the platform each hop lands on, in order
 
     def name(self, kind):
         self.pieces += 1
@@ -126,6 +127,28 @@ class Level:
         return self.add({
             "name": self.name("Platform"),
             "position": r3([x, top - thick / 2, z]),
+            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
+            "children": [
+                {"name": "Look", "scale": r3([width, thick, depth]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": colour}]}]},
+                {"name": "Rim", "position": [0, thick / 2 + 0.01, 0], "scale": r3([width - 0.3, 0.04, depth - 0.3]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                                 "materials": [{"color": "#ffffff55"}]}]},
+            ],
+        })
+
+    def ramp(self, z, top, tilt, depth=4.0, width=3.2, colour="#ffb703", x=0.0, travel=1):
+        """A platform whose top rises at `tilt` degrees the way the hops go (travel +1: along +z,
+        -1: along -z), its surface through (x, top, z): its normal leans back against the hops, the
+        way a hold in the air turns the body, so landing on it asks for a hold of about tilt
+        degrees of turn (an upright landing is too tilted)."""
+        a = math.radians(tilt)
+        normal = [0.0, math.cos(a), -travel * math.sin(a)]
+        along_ = [0.0, math.sin(a), travel * math.cos(a)]
+        thick = 0.8
+        centre = [x - normal[0] * thick / 2, top - normal[1] * thick / 2, z - normal[2] * thick / 2]
+        return self.add({
+            "name": self.name("Ramp"), "position": r3(centre), "rotation": look_rotation(along_, normal),
             "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
             "children": [
                 {"name": "Look", "scale": r3([width, thick, depth]),
@@ -313,9 +336,54 @@ class Level:
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "size": r3(size)},
                 {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
-                    {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"}]},
+                    {"target": "/Player", "component": "PMFlipper", "method": "DieQuestionMark"},
+                    {"target": "/Player/DeathLabel", "component": "DeathReason", "method": "ExplainFall"}]},
             ],
         })
+
+    # --- teaching: texts on screen, shown and hidden by the level's events -------------------
+    HINT_Y = 250  # canvas units above the screen's centre: under the title, over the character
+
+    def hint(self, text, shown=False, seconds=3.5, y=None, size=44):
+        """A text on screen, hidden unless `shown`; returns its object's path. Show, Hide and
+        ShowBriefly (for `seconds` of game time) are the listeners that drive it (hint_call)."""
+        name = self.name("Hint")
+        self.add({
+            "name": name,
+            "components": [{"type": "Canvas"}, {"type": "ShowHide", "target": "/" + name + "/Text", "seconds": seconds}],
+            "children": [{"name": "Text", "active": shown, "components": [{
+                "type": "Text", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5],
+                "anchoredPosition": [0, Level.HINT_Y if y is None else y], "size": [660, 150], "text": text,
+                "fontSize": size, "bold": True, "color": "#ffffff", "shadowColor": "#000000aa"}]}],
+        })
+        return "/" + name
+
+    @staticmethod
+    def hint_call(path, method):
+        """A listener that shows (Show, ShowBriefly) or hides (Hide) the hint at path."""
+        return {"target": path, "component": "ShowHide", "method": method}
+
+    def zone(self, z, top, listeners, x=0.0, depth=3.0, width=3.4):
+        """A trigger over a platform: the character's root entering it calls the listeners."""
+        name = self.name("Zone")
+        return self.add({
+            "name": name, "position": r3([x, top + 1.5, z]),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": r3([width, 3.0, depth])},
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": listeners},
+            ],
+        })
+
+    def on_character(self, event, listeners, component="PMFlipper", path="."):
+        """Adds listeners to one of the character's events, after the template's own."""
+        player = next(o for o in self.objects if o.get("name") == "Player")
+        own = template_listeners(component, event, path)
+        sets = player.setdefault("set", [])
+        for entry in sets:
+            if entry["path"] == path and entry["type"] == component and entry["field"] == event:
+                entry["value"] += listeners
+                return
+        sets.append({"path": path, "type": component, "field": event, "value": own + listeners})
 
     # --- the player and the view ---------------------------------------------------------
     CAMERA_OFFSET = (6.0, 6.0, -8.0)   # from the character's root
@@ -378,6 +446,24 @@ class Level:
             f.write("\n".join(lines) + "\n")
 
 
+def template_listeners(component, event, path="."):
+    """The listeners the character's template gives one of its events, with their targets made
+    absolute for a level whose character is "/Player"."""
+    with open(os.path.join(ROOT, "assets", "templates", "character.json")) as f:
+        text = "".join(line for line in f if not line.lstrip().startswith("//"))
+    obj = json.loads(text)
+    for part in [p for p in path.split("/") if p not in ("", ".")]:
+        obj = next(c for c in obj.get("children", []) if c["name"] == part)
+    comp = next(c for c in obj["components"] if c["type"] == component)
+    out = []
+    for listener in comp.get(event, []):
+        listener = dict(listener)
+        t = listener["target"]
+        listener["target"] = "/Player" if t == "." else t if t.startswith("/") else "/Player/" + t
+        out.append(listener)
+    return out
+
+
 def stripes_png(path, w=64, h=8):
     rows = []
     for y in range(h):
@@ -419,6 +505,7 @@ def hop(lv, dh, depth=3.2, width=3.2, colour=None, platform=True, rest=REST, not
     take_off = lv.t  # the release
     lv.t = take_off + t + rest
     lv.pos = [lv.pos[0], lv.pos[1] + dh, z0 + dz]
+    lv.landings.append((lv.pos[2], lv.pos[1], lv.pos[0]))
     if platform:
         lv.platform(z0 + dz, lv.pos[1], depth=depth, width=width, colour=colour, x=lv.pos[0])
     return take_off, z0, y0
@@ -436,12 +523,22 @@ def start(lv, depth=5.0):
     lv.t = 1.2  # let the feet stick and the camera settle
 
 
-def finish(lv, dh=0.0, camera_delay=0.3):
+def finish(lv, dh=0.0, camera_delay=0.3, before_stage=None):
     hop(lv, dh, depth=4.5, width=4.5, colour="#fdfcdc")
     lv.end_zone(lv.pos[2], lv.pos[1], x=lv.pos[0])
+    if before_stage:
+        before_stage()
     lv.stage(camera_delay)
     lv.write()
     return lv.t
+
+
+def teach(lv, after_hop, text, seconds=3.5):
+    """A hint shown for a while when the character reaches the platform of hop `after_hop`."""
+    h = lv.hint(text, seconds=seconds)
+    z, top, x = lv.landings[after_hop]
+    lv.zone(z, top, [Level.hint_call(h, "ShowBriefly")], x=x)
+    return h
 
 
 def level1():
@@ -449,17 +546,29 @@ def level1():
     start(lv)
     for dh in [0, 0, 0.8, 0, -0.8, 0, 1.2, 0, -1.2]:
         hop(lv, dh)
-    return finish(lv)
+    # Taught as it goes: the first jump hides "Tap to jump"; the first landings say what the heels do.
+    tap = lv.hint("Tap to jump", shown=True)
+    teach(lv, 0, "Your heels stick where they land")
+    teach(lv, 2, "Stand still, then tap again")
+    teach(lv, 5, "Land on your heels, upright")
+    end = finish(lv, before_stage=lambda: lv.on_character("OnJump", [Level.hint_call(tap, "Hide")]))
+    return end
 
 
 def level2():
     lv = Level(2, "Taller heels", "heel upgrades raise the stack under both shoes", ("#e15554", "#fbe3d5"))
     start(lv)
+    heels = lv.hint("Jump through the heels to stack them", shown=True)
     for i, dh in enumerate([0, 0, 0.6, 0, 0.6, 0, -0.6, 0, 0]):
         take_off, z0, y0 = hop(lv, dh)
         if i in (1, 3, 5, 7):
             z, y = along(z0, y0, 0.85)
-            lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            up = lv.upgrade(z, y + 1.0, x=lv.pos[0])
+            if i == 1:
+                # The first one taken hides the hint and says what it did.
+                taller = lv.hint("Taller heels!", seconds=1.5)
+                relay = next(c for c in up["components"] if c["type"] == "OnTriggerEvent")
+                relay["OnEnter"] += [Level.hint_call(heels, "Hide"), Level.hint_call(taller, "ShowBriefly")]
             lv.heel += 1
     return finish(lv)
 
@@ -484,6 +593,7 @@ def level3():
            (1.5, y0 - 5.0, entry_z + 11.0), ((1.8, y0 - 7.4, entry_z + 13.6), (0.4, 0.7, -0.6)),
            ((1.8, y0 - 10.4, entry_z + 14.7), open_to_camera), ((1.8, y0 - 13.4, entry_z + 15.6), open_to_camera)]
     lv.slide(pts)
+    teach(lv, 2, "A slide! Let go of the screen and ride it")
     lv.t += 5.0
     lv.pos = [1.8, y0 - 16.0, entry_z + 16.8]
     lv.platform(lv.pos[2], lv.pos[1], depth=7, width=6, x=1.8)
@@ -498,6 +608,10 @@ def level4():
     start(lv)
     for dh in [0, 0]:
         hop(lv, dh)
+    teach(lv, 1, "Land upright on the pad")
+    # The first bounce gives time in the air: the flip is taught there, and praised when it lands.
+    flip = lv.hint("Hold in the air to flip, let go before you land", seconds=2.5)
+    praise = lv.hint("Flip!", seconds=1.2, y=130, size=64)
     for k in range(2):
         # Down onto a trampoline pad, which throws the character up and on to a high platform.
         z0, y0 = lv.pos[2], lv.pos[1]
@@ -506,15 +620,19 @@ def level4():
         lv.tap(note="onto the trampoline")
         tz = z0 + dz
         shoot = (0, 11.0, 2.6)
-        lv.trampoline(tz, pad_top, shoot)
+        pad = lv.trampoline(tz, pad_top, shoot)
+        if k == 0:
+            relay = next(c for c in pad["components"] if c["type"] == "OnCollisionEvent")
+            relay["OnEnter"].append(Level.hint_call(flip, "ShowBriefly"))
         land_dh = 2.0
         up, fwd = shoot[1], shoot[2]
         t2 = (up + math.sqrt(up * up - 2 * G * land_dh)) / G
         lv.t += t + t2 + REST
         lv.pos = [0.0, pad_top + land_dh, tz + fwd * t2]
         lv.platform(lv.pos[2], lv.pos[1], depth=3.6, width=3.6)
+        lv.landings.append((lv.pos[2], lv.pos[1], lv.pos[0]))
         hop(lv, 0)
-    return finish(lv)
+    return finish(lv, before_stage=lambda: lv.on_character("OnFlip", [Level.hint_call(praise, "ShowBriefly")]))
 
 
 def level5():
@@ -526,7 +644,11 @@ def level5():
         if i >= 1:
             z, y = along(z0, y0, 0.8)
             lv.splitter(z, y + 1.0, x=lv.pos[0])
-    return finish(lv)
+    # Flips are for show here: each one counted is praised; the first hides the invitation.
+    invite = teach(lv, 1, "Hold in the air to flip through a pane, let go before you land", seconds=4)
+    praise = lv.hint("Flip!", seconds=1.2, y=130, size=64)
+    return finish(lv, before_stage=lambda: lv.on_character(
+        "OnFlip", [Level.hint_call(invite, "Hide"), Level.hint_call(praise, "ShowBriefly")]))
 
 
 if __name__ == "__main__":

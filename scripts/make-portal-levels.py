@@ -178,26 +178,45 @@ def level6():
 
 
 def level7():
-    lv = PortalLevel(7, "Turn around", "a portal pair that sends the character back the way it came",
+    lv = PortalLevel(7, "Turn around", "a portal pair that sends the character back the way it came, onto a ramp",
                      ("#f4845f", "#fde2d4"))
     ml.start(lv)
     for dh in [0, 0.8, 0, 0]:
         hop(lv, dh)
     portal_hop(lv, (9.0, 2.0, 40.0), 0, "Portal")
-    for dh in [0, -0.8, 0, 0]:
-        hop(lv, dh)
+    # Coming back the other way, the hold still leans the body back against the hops.
+    hop(lv, 0)
+    ml.teach(lv, len(lv.landings) - 1, "A ramp! Hold a moment in the air to lean onto it")
+    ramp_hop(lv, -0.8)
+    hop(lv, 0)
     return finish(lv)
 
 
-def level8():
-    lv = PortalLevel(8, "Boxes too", "a portal pair that loose boxes pass as well as the character",
-                     ("#2a9d8f", "#d8f3dc"))
-    ml.start(lv)
-    for dh in [0, 0.8]:
-        hop(lv, dh)
-    # The character's landing after the exit is kept narrow so that the boxes, which pass the
-    # opening beside the character's lane, fall past it onto the tray below.
-    portal_hop(lv, (0, 2.0, 22.0), 180, "Portal", width=1.8)
+# Where the root stands after a landing on a ramp, from the hop's nominal landing point on the
+# ramp's surface (measured in the trace): the tilted heels touch first, ahead of and above the root.
+RAMP_ROOT = (-0.11, 0.17)  # (dz, dy)
+
+
+def ramp_hop(lv, dh, tilt=36.0, press_at=0.72, hold=0.10, rest=1.5):
+    """A tap, then a hold near the apex that turns the body about `tilt` degrees, onto a ramp of
+    that tilt whose surface passes through the hop's landing point dh higher."""
+    s = lv.travel
+    z0 = lv.pos[2]
+    dz, t = ml.hop_landing(dh)
+    lv.tap(note="onto the ramp")
+    take_off = lv.t
+    lv.solution.append((take_off + press_at, "down pointer  # hold: lean back onto the ramp"))
+    lv.solution.append((take_off + press_at + hold, "up pointer"))
+    lz, ly = z0 + s * dz, lv.pos[1] + dh
+    lv.ramp(lz, ly, tilt, x=lv.pos[0], travel=s)
+    lv.landings.append((lz, ly, lv.pos[0]))
+    lv.t = take_off + t + rest
+    lv.pos = [lv.pos[0], ly + RAMP_ROOT[1], lz + s * RAMP_ROOT[0]]
+
+
+def loose_boxes(lv):
+    """Three boxes sliding down a chute beside the lane into the lower part of the last pair's
+    entry: they pass the pair too and fall past the character's narrow landing on to a tray."""
     entry = next(o for o in lv.objects if o.get("name") == "PortalIn")["position"]
     exit_ = next(o for o in lv.objects if o.get("name") == "PortalOut")["position"]
     # A chute beside the lane, sloping down at 35 degrees into the lower part of the opening.
@@ -226,8 +245,24 @@ def level8():
             "components": [{"type": "BoxCollider", "size": [2.2, 0.4, 10.0]}],
             "children": [{"name": "Look", "scale": [2.2, 0.4, 10.0],
                           "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#adb5bd"}]}]}]})
-    for dh in [0, 0.8, 0, -0.8]:
-        hop(lv, dh)
+
+
+def level8():
+    lv = PortalLevel(8, "Lean in", "ramps that only a body turned onto them lands on; a portal between them that boxes pass too",
+                     ("#2a9d8f", "#d8f3dc"))
+    ml.start(lv)
+    hop(lv, 0)
+    lean = ml.teach(lv, 0, "A ramp! Hold a moment in the air to lean onto it")
+    ramp_hop(lv, 0)
+    hop(lv, 0)
+    hop(lv, 0.8)
+    # The character's landing after the exit is kept narrow so that the boxes, which pass the
+    # opening beside the character's lane, fall past it on to the tray below.
+    portal_hop(lv, (0, 2.0, 22.0), 180, "Portal", width=1.8)
+    loose_boxes(lv)
+    hop(lv, 0)
+    ramp_hop(lv, -0.8)
+    hop(lv, 0)
     return finish(lv)
 
 

@@ -36,8 +36,8 @@ RandomPlayerOptions RandomPlayerOptions::Careful(std::uint64_t seed, double seco
   o.shortGapShare = 0.15;
   o.minGap = 0.3;
   o.longGapMax = 3.0;
-  o.longHoldShare = 0.08;
-  o.tapMax = 0.2;
+  o.longHoldShare = 0.05;
+  o.tapMax = 0.07;  // a tap this short turns a body in the air by less than the landing test allows
   return o;
 }
 

@@ -1,7 +1,8 @@
 // Every level of the build list that ships a solution is finishable: its solution, replayed
 // headless from the level's load, ends in the load of the next level. A level must forgive: the
 // same solution with every press and release moved independently by up to ±0.03 s (seeded) must
-// still finish in most replays. The counts are printed for docs/game-design.md.
+// still finish in at least 8 of 10 replays. The counts are printed for docs/game-design.md. And the
+// end zone's celebration is safe: a tap during its slow motion does not kill the character.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,13 +12,15 @@
 
 #include "app/lib/app_options.h"
 #include "app/lib/level_replay.h"
+#include "app/lib/random_player.h"
 #include "app/lib/solution_player.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
 
 namespace {
 
-constexpr int kJitterReplays = 6;
+constexpr int kJitterReplays = 10;
+constexpr int kJitterFinishesNeeded = 8;
 constexpr double kJitter = 0.03;
 
 struct ShippedLevel {
@@ -68,7 +71,46 @@ TEST_P(LevelSolution, FinishesAndForgivesTimingWithinThreeHundredthsOfASecond) {
   }
   std::printf("[ level ] %s: solution finishes in %.2f s; %d of %d jittered replays (±%.2f s) finish%s\n",
               level.file.c_str(), exact.seconds, finished, kJitterReplays, kJitter, failures.c_str());
-  EXPECT_GT(finished, kJitterReplays / 2) << level.file << ":" << failures;
+  EXPECT_GE(finished, kJitterFinishesNeeded) << level.file << ":" << failures;
+}
+
+TEST_P(LevelSolution, ATapInTheEndZonesSlowMotionDoesNotKill) {
+#if defined(HW_SANITIZED)
+  GTEST_SKIP() << "long play runs are for the release build";
+#endif
+  const ShippedLevel& level = GetParam();
+  struct Tap {
+    double after;  // seconds of real time after the root entered the end zone
+    double hold;
+  };
+  for (const Tap tap : {Tap{0.0, 0.1}, Tap{0.0, 0.9}, Tap{0.1, 0.2}, Tap{0.3, 0.6}, Tap{0.6, 0.3}}) {
+    app::LevelPlayOptions options;
+    options.buildIndex = level.buildIndex;
+    options.seconds = 70;
+    double enteredAt = -1, finishedAt = -1;
+    int deathsAfterEntry = 0;
+    const app::LevelPlayResult r = app::PlayLevel(
+        options, level.solution,
+        [&](engine::Engine& e, double t) {
+          if (enteredAt < 0 || finishedAt >= 0) return;
+          const double frame = options.frameDt;
+          if (t - enteredAt >= tap.after && t - frame - enteredAt < tap.after) e.input().PointerDown();
+          if (t - enteredAt >= tap.after + tap.hold && t - frame - enteredAt < tap.after + tap.hold) e.input().PointerUp();
+        },
+        [&](const app::LevelPlayFrame& f) {
+          if (finishedAt >= 0) return;
+          for (const auto& e : f.engine.frameRecord().events) {
+            if (e.objectPath == "EndZone" && e.event == "OnEnter" && enteredAt < 0) enteredAt = f.time;
+            if (e.event == "OnDeath" && enteredAt >= 0) ++deathsAfterEntry;
+          }
+          if (f.loadedIndex > level.buildIndex) finishedAt = f.time;
+        });
+    (void)r;
+    ASSERT_GE(enteredAt, 0) << level.file << ": the solution never reached the end zone";
+    EXPECT_GT(finishedAt, enteredAt) << level.file << ", a tap " << tap.after << " s into the end zone";
+    EXPECT_EQ(deathsAfterEntry, 0) << level.file << ", a tap " << tap.after << " s into the end zone, held " << tap.hold
+                                   << " s";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolution, ::testing::ValuesIn(ShippedLevels()),
