@@ -41,9 +41,10 @@ struct SearchOptions {
   // A hop is robust when the `robust` release times on each side of it land on the same place.
   int robust = 2;
   // Holds in the air, tried where no plain hop goes on: after the first holdReleases robust
-  // release times (one: at a dead end every hold is played, so each further release time multiplies
-  // the cost of backtracking, and the levels' flips all went on from the first), a press holdStartsCs after the take-off held holdMinCs..holdMaxCs in steps of
-  // holdStepCs; robust with holdRobust steps on each side.
+  // release times, a press holdStartsCs after the take-off held holdMinCs..holdMaxCs in steps of
+  // holdStepCs; robust with holdRobust steps on each side. One release time: at a dead end every
+  // hold is played, so each further one multiplies the cost of backtracking, and the levels'
+  // flips all went on from the first.
   int holdReleases = 1;
   std::vector<int> holdStartsCs = {5, 30};
   int holdMinCs = 10;
