@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/settings/settings_store.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/scene_mutation.h"
 
 namespace fuzz {
 
@@ -46,6 +47,15 @@ int SceneFrames(const std::uint8_t* data, std::size_t size) {
     if (frame == 30) e->input().PointerUp();
     e->RunFrame(1.0 / 60.0);
   }
+  return 0;
+}
+
+// A shipped scene or template with one value changed (null, huge, NaN, another reference...),
+// played for 4 s with random taps and keys.
+int SceneMutations(const std::uint8_t* data, std::size_t size) {
+  Mutation m = DecodeMutation(data, size);
+  m.frames = 240;
+  PlayMutation(m);
   return 0;
 }
 
@@ -127,6 +137,7 @@ namespace fuzz {
 Target FindTarget(const std::string& name) {
   if (name == "scene_loader") return &SceneLoader;
   if (name == "scene_frames") return &SceneFrames;
+  if (name == "scene_mutations") return &SceneMutations;
   if (name == "input_timeline") return &InputTimeline;
   if (name == "settings") return &SettingsFile;
   if (name == "command_line") return &CommandLine;

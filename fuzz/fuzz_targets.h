@@ -11,6 +11,7 @@ namespace fuzz {
 
 int SceneLoader(const std::uint8_t* data, std::size_t size);
 int SceneFrames(const std::uint8_t* data, std::size_t size);
+int SceneMutations(const std::uint8_t* data, std::size_t size);
 int InputTimeline(const std::uint8_t* data, std::size_t size);
 int SettingsFile(const std::uint8_t* data, std::size_t size);
 int CommandLine(const std::uint8_t* data, std::size_t size);

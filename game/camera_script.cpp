@@ -98,6 +98,7 @@ void CameraScript::FixedUpdate() {
 }
 
 void CameraScript::BeforeTargetTeleport(GameObject* e) {
+  if (!e) throw engine::MissingReferenceError("the portal's entry plane is absent");
   entry.Reset(e);
   didTeleport = false;
   _gonnaTeleport = true;

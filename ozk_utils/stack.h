@@ -53,7 +53,7 @@ class Stack : public engine::Component {
     t.Field("_base", &Stack::_base);
     t.Field("_stackePrefab", &Stack::_stackePrefab);
     t.Field("initFill", &Stack::initFill);
-    t.Field("_eventRest", &Stack::_eventRest);
+    t.Field("_EventRest", &Stack::_eventRest);  // the scene files' name
     t.Method<void()>("PlusPlus", &Stack::PlusPlus);
     t.Method<void(int)>("PlusPlus", &Stack::PlusPlus);
     t.Method("MinusMinus", &Stack::MinusMinus);

@@ -12,7 +12,8 @@ void CameraTrigger::Describe(engine::ComponentType<CameraTrigger>& t) {
 }
 
 void CameraTrigger::ActivateCamTransition(engine::Collider& other) {
-  if (auto* traveller = other.gameObject().GetComponent<PortalRagdollTransit>()) traveller->BeforeTel(_entryPlane.Get());
+  // Without an entry plane there is nothing to warn of: stops here (a missing reference).
+  if (auto* traveller = other.gameObject().GetComponent<PortalRagdollTransit>()) traveller->BeforeTel(&*_entryPlane);
 }
 
 }  // namespace Ozk::Vantrel

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene_loader scene_frames input_timeline settings command_line)
+[ ${#targets[@]} -eq 0 ] && targets=(scene_loader scene_frames scene_mutations input_timeline settings command_line)
 parallel=${FUZZ_PARALLEL:-1}
 
 # clang's runtime for libFuzzer comes with libclang-rt-14-dev; only this command needs it.
@@ -34,6 +34,8 @@ cmake --build build/fuzz -j "${JOBS:-$(nproc)}"
 seed() {  # seed <target> <corpus dir>
   case "$1" in
     scene_loader|scene_frames) cp assets/scenes/*.json assets/templates/*.json "$2"/ 2>/dev/null || true ;;
+    # Inputs are indices (file, value, what it becomes, input seed): random ones of the full length.
+    scene_mutations) for i in $(seq 1 64); do head -c 17 /dev/urandom >"$2/seed$i"; done ;;
     *) [ -d "fuzz/seeds/$1" ] && cp "fuzz/seeds/$1"/* "$2"/ ;;
   esac
   [ -d "tests/reliability/fuzz_cases/$1" ] && cp "tests/reliability/fuzz_cases/$1"/* "$2"/ 2>/dev/null || true

@@ -55,7 +55,7 @@ std::string UsageText() {
   --input FILE              headless: input timeline ("<seconds> down|up <key>", "<seconds> move <x> <y>")
   --trace FILE              write one JSON line per frame (headless runs: the same arguments give the same bytes)
   --watch SPEC              add to each trace line, under "watch": an object's pose (PATH, "Player/Body")
-                            or a component's serialised field (PATH:Type.field, "Player:Health.amount");
+                            or a component's serialised field (PATH:Type.field, "Player:PMFlipper._isClinched");
                             repeatable; null while it does not exist
   --scene INDEX|FILE        start at this build index, or at this scene file of the assets
                             folder (scenes/demos/rig.json), instead of the launch scene
@@ -125,8 +125,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (opt == "--seconds") {
       o.seconds = ParseDouble(opt, next(), 0);
+      o.headlessOnlyGiven.push_back(opt);
     } else if (opt == "--frame-dt") {
       o.frameDt = ParseDouble(opt, next(), 1e-4, 1);
+      o.headlessOnlyGiven.push_back(opt);
     } else if (opt == "--input") {
       o.inputFile = next();
     } else if (opt == "--trace") {

@@ -35,7 +35,8 @@ struct AppOptions {
   std::string recordDir;            // --record DIR: each load's presses and releases as a timeline
   std::string replayDir;            // --replay DIR: plays such a recording back
 
-  // Headless.
+  // Headless. Which of these the command line gave (a window run says once that it ignores them).
+  std::vector<std::string> headlessOnlyGiven;
   double seconds = 10;
   double frameDt = 1.0 / 60.0;
   std::string inputFile;

@@ -1,5 +1,6 @@
 #include "app/lib/game_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,22 +24,60 @@ namespace app {
 
 namespace {
 
+// One line, and where the options are told: the whole usage text would bury the line.
+void UsageFailure(const std::string& what) { std::fprintf(stderr, "heelwalker: %s (see heelwalker --help)\n", what.c_str()); }
+
+// --scene N names a scene of the build list, in the window as headless; false (and the usage
+// line) when it does not. A build list that cannot be read is left to the run to report.
+bool SceneIndexInBuildList(const AppOptions& options) {
+  if (!options.sceneIndex || !options.sceneFile.empty() || options.mode == AppOptions::Mode::CheckScenes ||
+      options.mode == AppOptions::Mode::Help)
+    return true;
+  size_t count = 0;
+  try {
+    const nlohmann::json build =
+        engine::SceneLoader::ReadJsonFile((std::filesystem::path(options.assetsDir) / "build.json").string(), "build.json");
+    if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array()) return true;
+    count = build["scenes"].size();
+  } catch (const std::exception&) {
+    return true;
+  }
+  if (static_cast<size_t>(*options.sceneIndex) < count) return true;
+  UsageFailure("--scene " + std::to_string(*options.sceneIndex) + ": the build list has " + std::to_string(count) +
+               " scenes (0 to " + std::to_string(count == 0 ? 0 : count - 1) + ")");
+  return false;
+}
+
 int CheckScenes(const AppOptions& options) {
   engine::EngineOptions eo;
   eo.echoLog = false;
   engine::Engine engine(eo);
   RegisterAllComponents(engine.registry());
   auto errors = engine::SceneLoader::CheckAll(engine, options.assetsDir);
+  for (std::string& e : CheckSolutions(options.assetsDir)) errors.push_back(std::move(e));
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "heelwalker: %zu problem(s) in the scenes under %s\n", errors.size(), options.assetsDir.c_str());
     return 1;
   }
-  std::printf("heelwalker: every scene and template under %s is valid\n", options.assetsDir.c_str());
+  std::printf("heelwalker: every scene, template and solution under %s is valid\n", options.assetsDir.c_str());
   return 0;
 }
 
 int RunWindow(const AppOptions& options, WatchList* watches) {
+  // Said once, when the window is open (without a display the headless run reads them): a run
+  // that goes on until it is closed has no use for them (--frame-dt is read with --record).
+  std::vector<std::string> ignored;
+  for (const std::string& flag : options.headlessOnlyGiven)
+    if ((flag != "--frame-dt" || options.recordDir.empty()) && std::find(ignored.begin(), ignored.end(), flag) == ignored.end())
+      ignored.push_back(flag);
+  std::string ignoredLine;
+  if (!ignored.empty()) {
+    std::string list;
+    for (const std::string& f : ignored) list += (list.empty() ? "" : " and ") + f;
+    ignoredLine = "heelwalker: " + list + (ignored.size() == 1 ? " is" : " are") + " only read by --headless; the window ignores " +
+                  (ignored.size() == 1 ? "it" : "them") + "\n";
+  }
   std::unique_ptr<TraceWriter> trace;
   if (!options.traceFile.empty()) {
     try {
@@ -103,6 +142,7 @@ int RunWindow(const AppOptions& options, WatchList* watches) {
   }
 #endif
   int code = RunWindowed(eo, w, [&](engine::Engine& e) {
+    if (!ignoredLine.empty()) std::fputs(ignoredLine.c_str(), stderr);
     SetUpGame(e, options);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(e);
   });
@@ -132,9 +172,10 @@ int RunGame(const std::vector<std::string>& args) {
   try {
     options = ParseOptions(args);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "heelwalker: %s\n\n%s", e.what(), UsageText().c_str());
+    UsageFailure(e.what());
     return 2;
   }
+  if (!SceneIndexInBuildList(options)) return 2;
   // Watch specs are checked against the component types before anything runs: a spec that can
   // never resolve is a usage error, not a trace of nulls.
   engine::ComponentRegistry registry;
@@ -144,7 +185,7 @@ int RunGame(const std::vector<std::string>& args) {
       RegisterAllComponents(registry);
       watches = std::make_unique<WatchList>(options.watches, registry);
     } catch (const UsageError& e) {
-      std::fprintf(stderr, "heelwalker: %s\n\n%s", e.what(), UsageText().c_str());
+      UsageFailure(e.what());
       return 2;
     }
   }
@@ -152,7 +193,20 @@ int RunGame(const std::vector<std::string>& args) {
     case AppOptions::Mode::Help: std::printf("%s", UsageText().c_str()); return 0;
     case AppOptions::Mode::CheckScenes: return CheckScenes(options);
     case AppOptions::Mode::Headless: return RunHeadless(options, watches.get());
-    case AppOptions::Mode::Window: return RunWindow(options, watches.get());
+    case AppOptions::Mode::Window: {
+      const int code = RunWindow(options, watches.get());
+      // No display: the game plays headless instead, as `make run` always did; the tools of
+      // --dev need the window.
+      if (code != kExitNoDisplay || options.dev) return code;
+      AppOptions headless = options;
+      headless.mode = AppOptions::Mode::Headless;
+      const bool secondsGiven =
+          std::find(options.headlessOnlyGiven.begin(), options.headlessOnlyGiven.end(), "--seconds") != options.headlessOnlyGiven.end();
+      if (!secondsGiven) headless.seconds = 20;
+      std::fprintf(stderr, "no display here: running the game headless instead (%g s%s)\n", headless.seconds,
+                   secondsGiven ? "" : " unless --seconds says otherwise");
+      return RunHeadless(headless, watches.get());
+    }
   }
   return 1;
 }

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Returns the process exit code: 0 done, 1 failed, 2 usage error, 3 no display.
+// Returns the process exit code: 0 done, 1 failed, 2 usage error, 3 no display for --dev (without
+// it a window run with no display plays headless instead).
 int RunGame(const std::vector<std::string>& args);
 
 }  // namespace app

@@ -95,6 +95,8 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
     std::fprintf(stderr, "heelwalker: %s\n", e.what());
     return 1;
   }
+  // The error line has said why (a full disk, a folder that cannot be written).
+  if (screenshot && !screenshot->Failure().empty()) return 1;
   if (screenshot && !screenshot->Done()) {
     std::fprintf(stderr, "heelwalker: the run ended before --at %g s: no screenshot written\n", options.screenshotAt);
     return 1;

@@ -17,8 +17,31 @@ std::string SolutionPathFor(const std::string& assetsDir, const std::string& sce
 std::optional<TimelineEvents> LoadSolution(const std::string& assetsDir, const std::string& sceneFile) {
   std::string path = SolutionPathFor(assetsDir, sceneFile);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  // A folder or a FIFO by that name is an error (InputTimeline::Load says which), not "none".
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
   return engine::InputTimeline::Load(path).Events();
+}
+
+std::vector<std::string> CheckSolutions(const std::string& assetsDir) {
+  std::vector<std::string> errors;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(assetsDir) / "solutions";
+  std::vector<std::filesystem::path> entries;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+  std::sort(entries.begin(), entries.end());
+  for (const auto& p : entries) {
+    const std::string name = "solutions/" + p.filename().string();
+    if (p.extension() != ".txt") continue;
+    try {
+      engine::InputTimeline::Load(p.string());
+    } catch (const engine::InputTimelineError& e) {
+      std::string what = e.what();
+      // Named as the other checks name their files: relative to the assets folder.
+      if (what.rfind(p.string(), 0) == 0) what = name + what.substr(p.string().size());
+      errors.push_back(what);
+    }
+  }
+  return errors;
 }
 
 TimelineEvents Jitter(const TimelineEvents& events, std::uint64_t seed, double maxShift) {

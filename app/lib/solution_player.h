@@ -25,6 +25,9 @@ std::string SolutionPathFor(const std::string& assetsDir, const std::string& sce
 // The solution of a build-list entry, or nothing when the file does not exist. Throws
 // engine::InputTimelineError naming the file and line of a bad entry.
 std::optional<TimelineEvents> LoadSolution(const std::string& assetsDir, const std::string& sceneFile);
+// Reads every solutions/*.txt of the assets folder; the errors, each naming its file (a folder,
+// a FIFO, a bad line), for --check-scenes.
+std::vector<std::string> CheckSolutions(const std::string& assetsDir);
 
 // Moves every press and release independently by a uniform amount in [-maxShift, maxShift]
 // (seeded, the same on every platform), keeps times at 0 or later, and sorts the result by time

@@ -1,5 +1,7 @@
 #include "app/lib/watch_list.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/lib/app_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -22,8 +24,9 @@ WatchList::WatchList(const std::vector<std::string>& specs, const engine::Compon
   for (const std::string& spec : specs) {
     auto fail = [&](const std::string& why) { throw UsageError("--watch \"" + spec + "\": " + why); };
     Watch w;
-    w.key.clear();
-    engine::codec::WriteString(spec, w.key);
+    // A spec comes from the command line, in any bytes: one that is not UTF-8 is written as
+    // U+FFFD, as log lines are, so that every line stays JSON.
+    w.key = nlohmann::json(spec).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     bool seen = false;
     for (const Watch& other : watches_) seen = seen || other.key == w.key;
     if (seen) continue;

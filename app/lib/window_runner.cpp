@@ -26,8 +26,22 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace app {
 
 namespace {
-// SDL picks its offscreen driver by itself when there is no display: that would run the game
-// unseen, so only a driver asked for by name may be one without a screen.
+// A driver without a screen, which SDL picks by itself when no other comes up: the game would
+// run unseen. Only a driver asked for by name may be one.
+bool UnseenDriver(std::string* why) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string d = driver ? driver : "";
+  if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+    *why = "SDL found no display (set DISPLAY, or SDL_VIDEODRIVER)";
+    return true;
+  }
+  return false;
+}
+
+// On success the video subsystem stays started (the caller quits it once the window holds its
+// own start): started, quit and started again, SDL may come back on another driver, the
+// offscreen one on a busy machine.
 bool HasDisplay(std::string* why) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   // Without any display named, asking SDL would only probe its drivers (and let them print).
@@ -39,11 +53,8 @@ bool HasDisplay(std::string* why) {
     *why = SDL_GetError();
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string d = driver ? driver : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
-    *why = "SDL found no display (set DISPLAY, or SDL_VIDEODRIVER)";
+  if (UnseenDriver(why)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;
@@ -76,6 +87,10 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
   go.fullscreen = wo.fullscreen;
   std::string error;
   std::unique_ptr<engine::GLWindow> window = engine::GLWindow::Create(go, &error);
+  // The window holds the video subsystem from here; the check's hold goes.
+  const bool unseen = window && UnseenDriver(&error);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (unseen) window.reset();
   if (!window) {
     std::fprintf(stderr, "heelwalker: no display to open a window on (%s)\n", error.c_str());
     return kExitNoDisplay;
@@ -146,6 +161,11 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
         if (!wo.screenshotFile.empty() && wo.quitAfterScreenshot) {
           const auto& written = render.ScreenshotsWritten();
           if (std::find(written.begin(), written.end(), wo.screenshotFile) != written.end()) running = false;
+          for (const std::string& failed : render.ScreenshotsFailed())
+            if (failed.rfind(wo.screenshotFile + ": ", 0) == 0) {
+              running = false;
+              code = kExitError;
+            }
         }
 
         const int target = eng.clock().targetFrameRate;

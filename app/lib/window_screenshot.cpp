@@ -42,6 +42,15 @@ OffscreenScreenshot::~OffscreenScreenshot() {
     if (auto* r = engine_.FindSubsystem<engine::RenderSystem>()) r->ReleaseGpu();
 }
 
+std::string OffscreenScreenshot::Failure() const {
+  if (engine::Engine::TryCurrent() != &engine_) return "";
+  const auto* r = engine_.FindSubsystem<engine::RenderSystem>();
+  if (!r) return "";
+  for (const std::string& f : r->ScreenshotsFailed())
+    if (f.rfind(file_ + ": ", 0) == 0) return f.substr(file_.size() + 2);
+  return "";
+}
+
 bool OffscreenScreenshot::Done() const {
   if (engine::Engine::TryCurrent() != &engine_) return false;
   const auto* r = engine_.FindSubsystem<engine::RenderSystem>();

@@ -27,6 +27,8 @@ class OffscreenScreenshot {
 
   // True once the file has been written (after the frame of the shot).
   bool Done() const;
+  // Why the file could not be written ("" while it has not failed).
+  std::string Failure() const;
 
  private:
   OffscreenScreenshot(engine::Engine& engine, std::unique_ptr<engine::GLWindow> window, std::string file);

@@ -96,15 +96,23 @@ int main(int argc, char** argv) {
   double firstLoopMb = 0, maxMb = 0, lastMb = 0;
   long frames = 0;
   std::printf("%8s %6s %9s %9s %9s %8s %8s %6s\n", "sim s", "level", "rss MB", "objects", "routines", "tweens", "errors", "NaN");
+  // The soak loads each level between frames, at once: a request would share its frame with a
+  // death's reload, and the last request wins. The counts are taken only when the scene loaded is
+  // the one asked for and nothing has reloaded it, or asked for a reload, since.
   int level = 1;
   double simulated = 0;
   while (simulated < total) {
-    e->scenes().RequestLoad(level);
+    e->scenes().LoadNow(level);
     double levelTime = 0, nextInput = 1.0;
-    bool down = false;
+    bool down = false, reloaded = false;
     Counts peak;
     while (levelTime < perLevel && simulated < total) {
-      if (levelTime >= nextInput) {
+      // A press still held goes up in the level's last frame: let go in the next level's first,
+      // it would jump there (and start the shoes' re-attach job) before the counts are taken.
+      if (down && levelTime + 1.5 * dt >= perLevel) {
+        e->input().PointerUp();
+        down = false;
+      } else if (levelTime >= nextInput) {
         down ? e->input().PointerUp() : e->input().PointerDown();
         nextInput = levelTime + (down ? gap(random) : hold(random));
         down = !down;
@@ -113,12 +121,17 @@ int main(int argc, char** argv) {
       ++frames;
       levelTime += dt;
       simulated += dt;
+      if (!e->frameRecord().loads.empty()) reloaded = true;
+      // A death on the drop at the start (the fixed step's phase carries from level to level, so
+      // the same drop lands a little differently each loop) leaves its reload job waiting.
+      for (const auto& fired : e->frameRecord().events)
+        if (fired.event == "OnDeath") reloaded = true;
       if (frames % 6 == 0 && NonFinite(*e) > 0) ++nanFrames;
       Counts now = Take(*e);
       peak.objects = std::max(peak.objects, now.objects);
       peak.routines = std::max(peak.routines, now.routines);
       peak.tweens = std::max(peak.tweens, now.tweens);
-      if (std::fabs(levelTime - 0.9) < dt / 2) {
+      if (std::fabs(levelTime - 0.9) < dt / 2 && !reloaded && e->scenes().Active().BuildIndex() == level) {
         auto [it, first] = atStart.emplace(level, now);
         if (!first && it->second != now) {
           ++grew;

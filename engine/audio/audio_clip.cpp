@@ -1,6 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cstring>
+
+#include "engine/core/bounded_file.h"
 #include <fstream>
 #include <iterator>
 
@@ -16,9 +18,13 @@ bool Fail(std::string* error, const std::string& what) {
 
 // Reads the format and data chunks; samples as floats in [-1, 1].
 bool Decode(const std::string& path, std::vector<float>& out, int& rate, int& channels, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "cannot open " + path);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    bytes = ReadBoundedFile(path, FileCaps::kClip, path);
+  } catch (const FileReadError& e) {
+    return Fail(error, e.what());
+  }
+  std::vector<unsigned char> d(bytes.begin(), bytes.end());
   if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
     return Fail(error, path + " is not a WAV file");
   int format = 0, bits = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 
 void AudioSource::Describe(ComponentType<AudioSource>& t) {
-  t.Field("clip", &AudioSource::clip);
+  t.AssetField("clip", &AudioSource::clip);
   t.Field("volume", &AudioSource::volume);
   t.Field("pitch", &AudioSource::pitch);
   t.Field("loop", &AudioSource::loop);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
@@ -108,10 +109,16 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
   auto it = clips_.find(path);
   if (it != clips_.end()) return it->second.clip.get();
   std::string full = path;
-  if (!path.empty() && path[0] != '/')
-    if (Engine* e = Engine::TryCurrent()) full = e->scenes().AssetPath(path);
   std::string error;
-  auto clip = LoadWav(full, &error);
+  std::optional<AudioClip> clip;
+  try {
+    // A relative name is a file of the assets folder (a link inside it may not lead out); an
+    // absolute one comes from code, since scene files cannot give one.
+    if (Engine* e = Engine::TryCurrent(); e && !path.empty() && path[0] != '/') full = e->scenes().AssetPath(path);
+    clip = LoadWav(full, &error);
+  } catch (const FileReadError& err) {
+    error = err.what();
+  }
   Entry& e = clips_[path];
   if (!clip) {
     Log::Warning("sound clip \"" + path + "\": " + error);

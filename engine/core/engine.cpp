@@ -56,6 +56,7 @@ Engine::~Engine() {
   tweens_.reset();
   routines_.reset();
   subsystems_.clear();
+  errors_.Flush();
   gCurrent = previous_;
 }
 
@@ -84,7 +85,7 @@ void Engine::LogHookFailure(Component& c, const char* hook, std::exception_ptr e
     what = ex.what();
   } catch (...) {
   }
-  Log::Error(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): " + what);
+  errors_.Report(c.gameObject().Path() + " (" + c.TypeName() + "." + hook + "): " + what);
 }
 
 void Engine::AwakenComponent(Component& c) {
@@ -215,6 +216,8 @@ void Engine::UnloadScene(Scene& scene) {
   }
   CompactLive();
   scene.EraseAll();
+  // What the scene's objects kept failing at is told now, with its count.
+  errors_.Flush();
 }
 
 void Engine::ProcessDestruction() {

@@ -27,6 +27,7 @@
 #include "engine/core/frame_schedule.h"
 #include "engine/core/gui.h"
 #include "engine/core/random.h"
+#include "engine/core/repeated_errors.h"
 #include "engine/input/input_state.h"
 #include "engine/settings/settings_store.h"
 
@@ -138,6 +139,15 @@ class Engine {
     current_ = outer;
   }
   void LogHookFailure(Component& c, const char* hook, std::exception_ptr error);
+  // The scene-wired events being invoked inside one another right now (scene_event.h bounds them).
+  struct EventChain {
+    int depth = 0;       // invocations open, of any event
+    int calls = 0;       // listener calls since the outermost one began
+    bool stopped = false;
+  };
+  EventChain& eventChain() { return eventChain_; }
+  // An error line that may recur every frame: logged once, then counted (repeated_errors.h).
+  void ReportError(const std::string& line) { errors_.Report(line); }
   void NotifyActivation(GameObject& object, bool nowActive);
   void RequestDestroy(GameObject& object, double delayGameSeconds = 0);
   void RequestDestroy(Component& component);
@@ -178,6 +188,8 @@ class Engine {
   int guiDepth_ = 0;
   std::unordered_map<std::int64_t, int> guiDepths_;
   Component* current_ = nullptr;
+  RepeatedErrors errors_;
+  EventChain eventChain_;
 
   std::int64_t nextId_ = 1;
   std::vector<Component*> live_;

@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+// Through the running engine, which keeps an error that recurs every frame to one line and a count.
+void ReportError(const std::string& line) {
+  if (Engine* e = Engine::TryCurrent()) e->ReportError(line);
+  else Log::Error(line);
+}
+}  // namespace
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_)
     if (e->handle) e->handle.destroy();
@@ -80,9 +88,9 @@ bool RoutineScheduler::Step(Entry& e) {
     try {
       std::rethrow_exception(promise.error);
     } catch (const std::exception& ex) {
-      Log::Error(e.owner->gameObject().Path() + " (" + e.owner->TypeName() + " routine): " + ex.what());
+      ReportError(e.owner->gameObject().Path() + " (" + e.owner->TypeName() + " routine): " + ex.what());
     } catch (...) {
-      Log::Error(e.owner->gameObject().Path() + " (" + e.owner->TypeName() + " routine): unknown error");
+      ReportError(e.owner->gameObject().Path() + " (" + e.owner->TypeName() + " routine): unknown error");
     }
   }
   if (stopped || h.done()) {

@@ -44,6 +44,10 @@ struct ListenerSpec {
 class SceneEventBase {
  public:
   static constexpr int kMaxReentry = 8;
+  // Listener calls that one chain of events (an invocation and every event its listeners raise,
+  // and so on) may make; past it the chain stops with one error line. Events that each raise the
+  // next one twice would otherwise make 2^N calls from one tap.
+  static constexpr int kMaxChainCalls = 10000;
 
   virtual ~SceneEventBase() = default;
   // The component that owns the event and the field's name (for the trace).
@@ -83,6 +87,10 @@ class SceneEventBase {
   };
 
   void RecordFired() const;
+  // Counts a listener call into the running chain; false once the chain is stopped (logged once).
+  bool CountChainCall() const;
+  // "onClick of UI/Play (Button)", for messages.
+  std::string Described() const;
   // Calls one listener with the event's arguments in passing form; a destroyed target or a failing
   // method is logged and skipped.
   void CallListener(const ListenerSpec& l, void* const* eventArgs) const;
@@ -118,6 +126,7 @@ class SceneEvent : public SceneEventBase {
     }, slots);
     const size_t runtime = runtime_.size();
     for (size_t i = 0; i < runtime; ++i) {
+      if (!CountChainCall()) return;
       auto listener = runtime_[i];  // held: the list may grow (and move) while it runs
       (*listener)(args...);
     }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/bounded_file.h"
+
 namespace engine {
 
 namespace {
@@ -79,12 +81,13 @@ InputTimeline InputTimeline::Load(const std::string& path) {
   std::error_code ec;
   // A folder opens as a stream that reads nothing: an empty timeline that would pass silently.
   if (std::filesystem::is_directory(path, ec)) throw InputTimelineError(path + ": is a folder, not an input timeline");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputTimelineError(path + ": cannot open the input timeline");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw InputTimelineError(path + ": cannot read the input timeline");
-  return Parse(ss.str(), path);
+  std::string text;
+  try {
+    text = ReadBoundedFile(path, FileCaps::kTimeline, path);
+  } catch (const FileReadError& e) {
+    throw InputTimelineError(e.what());
+  }
+  return Parse(text, path);
 }
 
 void InputTimeline::FeedUntil(double realTime, InputState& input) {

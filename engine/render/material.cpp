@@ -12,7 +12,7 @@ void FieldCodec<Material>::Read(Material& m, const nlohmann::json& j, LoadContex
   for (auto it = j.begin(); it != j.end(); ++it) {
     ctx.where = base + "/" + it.key();
     if (it.key() == "color") m.color = codec::ReadColor(*it, ctx);
-    else if (it.key() == "mainTexture") FieldCodec<std::string>::Read(m.mainTexture, *it, ctx);
+    else if (it.key() == "mainTexture") codec::ReadAssetName(m.mainTexture, *it, ctx);
     else if (it.key() == "mainTextureOffset") FieldCodec<Vector2>::Read(m.mainTextureOffset, *it, ctx);
     else if (it.key() == "mainTextureScale") FieldCodec<Vector2>::Read(m.mainTextureScale, *it, ctx);
     else if (it.key() == "unlit") FieldCodec<bool>::Read(m.unlit, *it, ctx);

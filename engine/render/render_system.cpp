@@ -118,11 +118,15 @@ void RenderSystem::Render() {
     for (Screenshot& s : screenshots_) {
       if (now < s.at) {
         waiting.push_back(std::move(s));
-      } else if (WritePng(s.path, target_->Width(), target_->Height(), pixels)) {
+        continue;
+      }
+      std::string why;
+      if (WritePng(s.path, target_->Width(), target_->Height(), pixels, &why)) {
         written_.push_back(s.path);
         Log::Info("screenshot written to " + s.path);
       } else {
-        Log::Error("cannot write the screenshot " + s.path);
+        shotsFailed_.push_back(s.path + ": " + why);
+        Log::Error("cannot write the screenshot " + s.path + ": " + why);
       }
     }
     screenshots_ = std::move(waiting);

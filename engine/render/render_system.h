@@ -54,6 +54,8 @@ class RenderSystem : public EngineSubsystem {
   bool ScreenshotPending() const { return !screenshots_.empty(); }
   // Paths written so far (a screenshot that cannot be written logs an error line instead).
   const std::vector<std::string>& ScreenshotsWritten() const { return written_; }
+  // Screenshots that could not be written, as "<path>: <reason>".
+  const std::vector<std::string>& ScreenshotsFailed() const { return shotsFailed_; }
 
   // Draws a frame now (tests, tools); false without a GL context.
   bool DrawFrame();
@@ -82,6 +84,7 @@ class RenderSystem : public EngineSubsystem {
   std::vector<RemoteView*> remoteViews_;
   std::vector<Screenshot> screenshots_;  // waiting, in the order asked for
   std::vector<std::string> written_;
+  std::vector<std::string> shotsFailed_;
   FrameStats stats_;
   int presentWidth_ = 0, presentHeight_ = 0;
   int presentX_ = 0, presentY_ = 0, framebufferWidth_ = 0, framebufferHeight_ = 0;  // 0 × 0: the whole window

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/image_file.h"
@@ -71,10 +72,16 @@ const Texture* TextureCache::Get(const std::string& path) {
     textures_[path] = std::move(tex);
     return out;
   }
-  std::string full = path;
-  if (!path.empty() && path[0] != '/')
-    if (Engine* e = Engine::TryCurrent()) full = e->scenes().AssetPath(path);
-  ImageRGBA img = ReadImage(full);
+  ImageRGBA img;
+  std::string why = "cannot be read";
+  try {
+    std::string full = path;
+    // As for clips: relative names stay in the assets folder; scene files cannot give absolute ones.
+    if (Engine* e = Engine::TryCurrent(); e && !path.empty() && path[0] != '/') full = e->scenes().AssetPath(path);
+    img = ReadImage(full, &why);
+  } catch (const FileReadError& err) {
+    why = err.what();
+  }
   std::unique_ptr<Texture> tex;
   if (img.width > 0) {
     // Texture coordinates run bottom-up, so the image's first row goes last.
@@ -85,7 +92,7 @@ const Texture* TextureCache::Get(const std::string& path) {
                   flipped.data() + static_cast<size_t>(img.height - 1 - y) * row);
     tex = std::make_unique<Texture>(img.width, img.height, flipped.data());
   } else {
-    Log::Warning("texture \"" + path + "\" cannot be read; drawing without it");
+    Log::Warning("texture \"" + path + "\": " + why + "; drawing without it");
   }
   const Texture* out = tex.get();
   textures_[path] = std::move(tex);

@@ -121,6 +121,17 @@ class ComponentType {
     return *this;
   }
 
+  // A string field naming a file of the assets folder (a clip): read by codec::ReadAssetName, so
+  // a scene cannot name a file outside the folder.
+  template <class C>
+  ComponentType& AssetField(std::string name, std::string C::*member) {
+    Field(name, member);
+    info_.fields.back().read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      codec::ReadAssetName(static_cast<T&>(c).*member, j, ctx);
+    };
+    return *this;
+  }
+
   // A method that scene-wired events and buttons may call, of any arity; see method_info.h for how
   // a listener picks among overloads. An overloaded name is registered once per overload, its
   // signature given: t.Method<void()>("PlusPlus", &Stack::PlusPlus) and

@@ -1,6 +1,8 @@
 #include "engine/scene/field_codec.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -9,6 +11,51 @@
 #include "engine/scene/component_registry.h"
 
 namespace engine::codec {
+
+std::string DidYouMean(const std::string& name, const std::vector<std::string>& candidates) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+  };
+  const std::string a = lower(name);
+  if (a.empty() || a.size() > 64) return "";
+  size_t best = std::string::npos;
+  const std::string* found = nullptr;
+  for (const std::string& candidate : candidates) {
+    const std::string b = lower(candidate);
+    // Edit distance (insert, delete, change, or swap two neighbours), row by row.
+    std::vector<size_t> prev2(b.size() + 1), prev(b.size() + 1), row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      row[0] = i;
+      for (size_t j = 1; j <= b.size(); ++j) {
+        row[j] = std::min({prev[j] + 1, row[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], prev2[j - 2] + 1);
+      }
+      prev2 = prev;
+      prev = row;
+    }
+    if (prev[b.size()] < best) {
+      best = prev[b.size()];
+      found = &candidate;
+    }
+  }
+  // A slip, not another word: at most a third of the name, and at least one letter in common.
+  if (!found || best > std::max<size_t>(1, a.size() / 3)) return "";
+  return " did you mean " + *found + "?";
+}
+
+void ReadAssetName(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_string()) ctx.Fail("expected a file name, got " + Describe(j));
+  const std::string name = j.get<std::string>();
+  if (!name.empty()) {
+    const std::filesystem::path p(name);
+    bool outside = p.is_absolute() || p.has_root_name() || p.has_root_directory();
+    for (const auto& part : p.lexically_normal()) outside = outside || part == "..";
+    if (outside) ctx.Fail("\"" + name + "\" leads outside the assets folder: name a file relative to it");
+  }
+  out = name;
+}
 
 std::string Describe(const nlohmann::json& j) {
   switch (j.type()) {
@@ -141,7 +188,10 @@ KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx) {
   if (lower == "rightcontrol") return KeyCode::RightControl;
   if (lower.size() == 6 && lower.rfind("alpha", 0) == 0 && lower[5] >= '0' && lower[5] <= '9') lower = lower.substr(5);
   if (auto key = KeyFromName(lower)) return *key;
-  ctx.Fail(expected + "\"" + name + "\"");
+  std::vector<std::string> names;
+  for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) names.push_back(KeyCodeName(static_cast<KeyCode>(k)));
+  const std::string hint = DidYouMean(name, names);
+  ctx.Fail(expected + "\"" + name + "\"" + (hint.empty() ? "" : ";" + hint));
 }
 
 std::string KeyCodeName(KeyCode key) {

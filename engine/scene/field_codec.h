@@ -60,6 +60,12 @@ void ReadListeners(SceneEventBase& event, const nlohmann::json& j, LoadContext& 
                    const std::vector<std::type_index>& eventArgs, const std::vector<std::string>& eventArgNames);
 void CopyListeners(SceneEventBase& dst, const SceneEventBase& src, const CloneMap& map);
 Object* FindComponentByName(GameObject& object, const std::string& typeName);
+// " did you mean Box?" for the candidate nearest to name (by edits, any case) when it is near
+// enough to be a slip, else "".
+std::string DidYouMean(const std::string& name, const std::vector<std::string>& candidates);
+// A file of the assets folder named by a scene (a clip, a texture): a string relative to the
+// folder that does not lead out of it ("" for none). "/etc/passwd" and "../x" are errors.
+void ReadAssetName(std::string& out, const nlohmann::json& j, LoadContext& ctx);
 }  // namespace codec
 
 template <class T, class = void>
@@ -191,15 +197,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Ke
   static std::string TypeName() { return "a name"; }
   static void Read(E& v, const nlohmann::json& j, LoadContext& ctx) {
     std::string names;
+    std::vector<std::string> all;
     for (auto& [name, value] : EnumNames<E>::Values()) {
       if (j.is_string() && j.get<std::string>() == name) {
         v = value;
         return;
       }
       names += (names.empty() ? "" : ", ") + std::string(name);
+      all.emplace_back(name);
     }
-    ctx.Fail("got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : codec::Describe(j)) + ", expected one of " +
-             names);
+    const std::string hint = j.is_string() ? codec::DidYouMean(j.get<std::string>(), all) : "";
+    ctx.Fail("got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : codec::Describe(j)) + "," + hint +
+             (hint.empty() ? " expected" : " (expected") + " one of " + names + (hint.empty() ? "" : ")"));
   }
   static void Write(E v, std::string& out) {
     for (auto& [name, value] : EnumNames<E>::Values())

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/bounded_file.h"
 #include "engine/scene/scene_error.h"
 
 namespace engine {
@@ -86,14 +87,16 @@ json ParseJsonText(const std::string& text, const std::string& displayName) {
 }
 
 json ReadJsonFile(const std::string& path, const std::string& displayName) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw SceneError(displayName, "", "is a folder, not a file (" + path + ")");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(displayName, "", "cannot open the file (" + path + ")");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw SceneError(displayName, "", "cannot read the file (" + path + ")");
-  return ParseJsonText(ss.str(), displayName);
+  std::string text;
+  try {
+    text = ReadBoundedFile(path, FileCaps::kJson, displayName);
+  } catch (const FileReadError& e) {
+    // "<name>: <problem>", placed as the other load errors are.
+    std::string problem = e.what();
+    if (problem.rfind(displayName + ": ", 0) == 0) problem = problem.substr(displayName.size() + 2);
+    throw SceneError(displayName, "", problem);
+  }
+  return ParseJsonText(text, displayName);
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ inline constexpr int kMaxJsonNesting = 256;
 
 // Parses text; displayName is what messages call the file. Throws SceneError.
 nlohmann::json ParseJsonText(const std::string& text, const std::string& displayName);
-// Reads and parses a file; a missing file, a folder or a read error is a SceneError too.
+// Reads and parses a file; a missing file, a folder, anything but a regular file, a file past
+// FileCaps::kJson or a read error is a SceneError too.
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/core/bounded_file.h"
 #include "engine/scene/scene_loader.h"
 
 #include <algorithm>
@@ -79,8 +80,6 @@ class Builder {
   }
 
  private:
-  std::string Path(const std::string& relative) const { return (std::filesystem::path(assetsDir_) / relative).string(); }
-
   // Scene::Find by path, through an index of the root objects by name: references resolve once
   // the whole scene exists, and a scan of every object for each would cost the square of its size.
   // The index is rebuilt when objects have been added since (a template field's late prototype).
@@ -106,7 +105,12 @@ class Builder {
   const json& TemplateDocument(const std::string& file, const std::string& where, LoadContext& outer) {
     auto it = documents_.find(file);
     if (it != documents_.end()) return it->second;
-    std::string path = Path(file);
+    std::string path;
+    try {
+      path = ConfinedAssetPath(assetsDir_, file);
+    } catch (const FileReadError& e) {
+      outer.Fail(where, std::string("template ") + e.what());
+    }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
       outer.Fail(where, "no template file \"" + file + "\" (" + path + ")");

@@ -1,3 +1,4 @@
+#include "engine/core/bounded_file.h"
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
@@ -46,9 +47,18 @@ void SceneManagerImpl::SetBuildList(std::vector<std::string> scenePaths, std::st
   assetsDir_ = std::move(assetsDir);
 }
 
-std::string SceneManagerImpl::AssetPath(const std::string& relative) const {
-  return (std::filesystem::path(assetsDir_) / relative).string();
+std::string SceneManagerImpl::AssetPath(const std::string& relative) const { return ConfinedAssetPath(assetsDir_, relative); }
+
+namespace {
+// A build list entry or a demo's name that leads out of the assets folder is a bad scene file.
+std::string SceneFilePath(const SceneManagerImpl& scenes, const std::string& relative) {
+  try {
+    return scenes.AssetPath(relative);
+  } catch (const FileReadError& e) {
+    throw SceneError(e.what());
+  }
 }
+}  // namespace
 
 bool SceneManagerImpl::RequestLoad(int buildIndex) {
   if (buildIndex == -1 && !assetFile_.empty()) {
@@ -85,7 +95,7 @@ void SceneManagerImpl::LoadNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCount())
     throw SceneError("build.json", "/scenes", "no scene at index " + std::to_string(buildIndex));
   const std::string& file = buildList_[static_cast<size_t>(buildIndex)];
-  nlohmann::json doc = SceneLoader::ReadJsonFile(AssetPath(file), file);
+  nlohmann::json doc = SceneLoader::ReadJsonFile(SceneFilePath(*this, file), file);
   LoadJson(doc, file, buildIndex);
 }
 
@@ -95,7 +105,7 @@ void SceneManagerImpl::LoadFile(const std::string& path, int buildIndex) {
 }
 
 void SceneManagerImpl::LoadAssetFile(const std::string& relative) {
-  nlohmann::json doc = SceneLoader::ReadJsonFile(AssetPath(relative), relative);
+  nlohmann::json doc = SceneLoader::ReadJsonFile(SceneFilePath(*this, relative), relative);
   const std::string file = relative;  // the argument may be assetFile_ itself, which LoadJson clears
   LoadJson(doc, file, -1);
   assetFile_ = file;

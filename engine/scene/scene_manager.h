@@ -26,6 +26,8 @@ class SceneManagerImpl {
   void SetBuildList(std::vector<std::string> scenePaths, std::string assetsDir);
   const std::vector<std::string>& BuildList() const { return buildList_; }
   const std::string& AssetsDir() const { return assetsDir_; }
+  // The full path of a file of the assets folder; FileReadError (core/bounded_file.h) when the
+  // name is absolute or leads out of the folder.
   std::string AssetPath(const std::string& relative) const;
 
   Scene& Active() { return *active_; }

@@ -4,7 +4,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_subsystem.h"
 #include "engine/core/frame_record.h"
-#include "engine/core/log.h"
 
 namespace engine {
 
@@ -19,7 +18,7 @@ class PublisherSdkState : public EngineSubsystem {
 void PublisherSdk::Setup() {
   int& setups = Engine::Current().Subsystem<PublisherSdkState>().setups;
   ++setups;
-  Log::Info("publisher SDK set up (offline build: no network)");
+  // The trace says it happened; the log stays quiet, as a normal start has nothing to report.
   Trace::Set("sdkSetup", setups);
 }
 

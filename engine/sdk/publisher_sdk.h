@@ -1,6 +1,6 @@
 // PublisherSdk: the publisher's advertising, analytics and consent SDK, reduced to what the game
 // needs: one setup call. This build links no vendor code and opens no connection; setting up only
-// records that it happened (a log line and a trace entry), so that runs and tests can see it.
+// records that it happened (a trace entry, no log line), so that runs and tests can see it.
 #pragma once
 
 namespace engine {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -42,6 +43,7 @@ void RemoveStaleTemporaries(const std::string& path) {
   std::error_code ec;
   fs::path folder = fs::path(path).parent_path();
   const std::string prefix = TempPrefix(path);
+  const std::string badPrefix = TempPrefix(path + ".bad");
   const std::string legacy = fs::path(path).filename().string() + ".tmp";
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
@@ -49,8 +51,9 @@ void RemoveStaleTemporaries(const std::string& path) {
       fs::remove(it->path(), ec);
       continue;
     }
-    if (name.rfind(prefix, 0) != 0) continue;
-    long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    const bool bad = name.rfind(badPrefix, 0) == 0;
+    if (!bad && name.rfind(prefix, 0) != 0) continue;
+    long pid = std::strtol(name.c_str() + (bad ? badPrefix : prefix).size(), nullptr, 10);
 #ifndef __EMSCRIPTEN__
     // A live process (this one, or another game saving right now) may still rename it.
     if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
@@ -64,16 +67,19 @@ void RemoveStaleTemporaries(const std::string& path) {
 void SettingsStore::Load() {
   std::error_code ec;
   RemoveStaleTemporaries(path_);
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream ss;
-  if (in) ss << in.rdbuf();
-  std::string problem;
-  if (!in || fs::is_directory(path_, ec)) {
-    problem = "cannot be read";
-  } else {
+  if (!fs::exists(fs::symlink_status(path_, ec)) ) return;
+  std::string text, problem;
+  try {
+    // Only a regular file, and a small one: a FIFO would block start-up, /dev/zero never ends.
+    text = ReadBoundedFile(path_, FileCaps::kSettings, path_);
+    original_ = text;
+    originalRead_ = true;
+  } catch (const FileReadError& e) {
+    problem = std::string("cannot be read (") + e.what() + ")";
+  }
+  if (problem.empty()) {
     try {
-      auto doc = nlohmann::json::parse(ss.str());
+      auto doc = nlohmann::json::parse(text);
       if (!doc.is_object()) throw std::runtime_error("not a JSON object");
       std::string bad;
       for (auto& [k, v] : doc.items()) {
@@ -128,28 +134,16 @@ void SettingsStore::DeleteKey(std::string_view key) {
   Save();
 }
 
-void SettingsStore::Save() {
-  if (path_.empty()) return;
-  std::error_code ec;
-  fs::path file(path_);
-  fs::create_directories(file.parent_path(), ec);
-  if (badFile_) {
-    fs::rename(file, fs::path(path_ + ".bad"), ec);
-    badFile_ = false;
-    // The new file holds only what could be read; the bad values stay in the .bad copy.
-    badKeys_.clear();
-    readError_.clear();
-  }
-  nlohmann::json doc = nlohmann::json::object();
-  for (auto& [k, v] : values_) doc[k] = v;
-  std::string text = doc.dump(2) + "\n";
-  // Write a temporary file in the same folder, flush it to disk, then rename over the old file:
-  // a crash at any point leaves the old or the new file, never a partial one.
-  std::string tmp = (file.parent_path() / TempPrefix(path_)).string() + std::to_string(::getpid()) + "-XXXXXX";
+namespace {
+
+// Writes a temporary file in the target's folder, flushes it to disk, then renames it over the
+// target: a crash at any point leaves the old or the new file, never a partial one.
+bool WriteWhole(const fs::path& target, const std::string& text, std::string* error) {
+  std::string tmp = (target.parent_path() / TempPrefix(target.string())).string() + std::to_string(::getpid()) + "-XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) {
-    Log::Warning("cannot write settings to " + tmp + ": " + std::strerror(errno));
-    return;
+    *error = "cannot write " + tmp + ": " + std::strerror(errno);
+    return false;
   }
   ::fchmod(fd, 0644);
   const char* p = text.data();
@@ -167,17 +161,57 @@ void SettingsStore::Save() {
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    Log::Warning("cannot save settings to " + path_ + ": " + std::strerror(errno));
+  if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    *error = "cannot save settings to " + target.string() + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
-    return;
+    return false;
   }
   // Make the rename itself durable.
-  int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+  return true;
+}
+
+}  // namespace
+
+void SettingsStore::Save() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::path file(path_);
+  fs::create_directories(file.parent_path(), ec);
+  // A settings.json that is a link to a regular file is written through: the link stays.
+  fs::path target = file;
+  if (fs::is_symlink(file, ec)) {
+    fs::path resolved = fs::canonical(file, ec);
+    if (!ec && fs::is_regular_file(resolved, ec)) {
+      target = resolved;
+    } else if (!linkReplacedSaid_) {
+      linkReplacedSaid_ = true;
+      Log::Warning("settings file " + path_ + " is a link to no regular file: it is replaced by a plain file");
+    }
+  }
+  if (badFile_) {
+    std::string error;
+    if (originalRead_) {
+      // The player's file as this process read it: another process that read the same file and
+      // saved first has already put its good file in place, which must not become the .bad copy.
+      if (!WriteWhole(fs::path(path_ + ".bad"), original_, &error)) Log::Warning(error);
+    } else {
+      fs::rename(file, fs::path(path_ + ".bad"), ec);
+    }
+    badFile_ = false;
+    original_.clear();
+    // The new file holds only what could be read; the bad values stay in the .bad copy.
+    badKeys_.clear();
+    readError_.clear();
+  }
+  nlohmann::json doc = nlohmann::json::object();
+  for (auto& [k, v] : values_) doc[k] = v;
+  std::string error;
+  if (!WriteWhole(target, doc.dump(2) + "\n", &error)) Log::Warning(error);
 }
 
 namespace Settings {

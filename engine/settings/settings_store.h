@@ -49,6 +49,9 @@ class SettingsStore {
   std::set<std::string, std::less<>> badKeys_;  // present in the file, but not as 32-bit integers
   std::string readError_;                       // why the whole file could not be read, if so
   bool badFile_ = false;
+  std::string original_;       // the bad file's bytes as read, for settings.json.bad
+  bool originalRead_ = false;  // false: the file could not be read at all
+  bool linkReplacedSaid_ = false;
 };
 
 // The running engine's store, as components use it.

@@ -43,10 +43,13 @@ void StickyShoes::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::UpArrow)) LevelUp();
 }
 
-engine::Vector3 StickyShoes::AttachPoint() const {
-  const HeelPart& lowest = _level >= 2 ? *_leftStack.back() : *_leftHeel;
-  return lowest._bottomT->transform().Position();
+// A scene may set the level without filling the stacks: then the lowest piece there is, the base
+// piece when the stack is empty, stands in for the missing copies.
+const HeelPart& StickyShoes::Lowest(const std::vector<engine::Ref<HeelPart>>& stack, const engine::Ref<HeelPart>& base) const {
+  return _level >= 2 && !stack.empty() ? *stack.back() : *base;
 }
+
+engine::Vector3 StickyShoes::AttachPoint() const { return Lowest(_leftStack, _leftHeel)._bottomT->transform().Position(); }
 
 void StickyShoes::OnCollisionE(const engine::Collider& other) { Attach(&other); }
 
@@ -82,8 +85,8 @@ void StickyShoes::LevelUp() {
     return;
   }
   // Anchors before anything changes: the bottom markers of the lowest pieces.
-  const HeelPart& leftLowest = _level >= 2 ? *_leftStack.back() : *_leftHeel;
-  const HeelPart& rightLowest = _level >= 2 ? *_rightStack.back() : *_rightHeel;
+  const HeelPart& leftLowest = Lowest(_leftStack, _leftHeel);
+  const HeelPart& rightLowest = Lowest(_rightStack, _rightHeel);
   const engine::Vector3 leftAnchor = leftLowest._bottomT->transform().Position();
   const engine::Vector3 rightAnchor = rightLowest._bottomT->transform().Position();
 

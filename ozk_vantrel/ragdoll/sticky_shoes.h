@@ -75,6 +75,8 @@ class StickyShoes : public engine::Component {
 
  private:
   void Attach(const engine::Collider* other);
+  const Ozk::Vantrel::HeelPart& Lowest(const std::vector<engine::Ref<Ozk::Vantrel::HeelPart>>& stack,
+                                       const engine::Ref<Ozk::Vantrel::HeelPart>& base) const;
   void CloneTransportFromTo(Ozk::Vantrel::HeelPart& from_, Ozk::Vantrel::HeelPart& to_);
 
   bool _canAttach = true;

@@ -77,6 +77,30 @@ TEST_F(HeadlessApp, BadInputIsAUsageErrorOrAClearFailure) {
   EXPECT_EQ(Heelwalker("--help").code, 0);
 }
 
+TEST_F(HeadlessApp, TheCommandLineAgreesWithItselfInTheWindowToo) {
+  // A usage error is one line that says where the options are told, not the whole usage text.
+  Outcome r = Heelwalker("--bogus");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.output, "heelwalker: unknown option \"--bogus\" (see heelwalker --help)\n");
+  // A scene past the build list is the same usage error in the window, before any window opens.
+  r = Heelwalker("--assets " + assets.path() + " --scene 7", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_EQ(r.output, "heelwalker: --scene 7: the build list has 2 scenes (0 to 1) (see heelwalker --help)\n");
+  // No display: the window run plays headless and says so; --seconds counts there.
+  r = Heelwalker("--assets " + assets.path() + " --data-dir " + out.path() + " --seconds 0.2", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("no display here: running the game headless instead (0.2 s)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("only read by --headless"), std::string::npos) << r.output;
+  // In a window, flags only the headless run reads are said once.
+  r = Heelwalker("--assets " + assets.path() + " --data-dir " + out.path() + " --seconds 3 --frame-dt 0.01 --seconds 4 --screenshot " +
+                     out.path() + "/w.png --at 0.1",
+                 "SDL_VIDEODRIVER=offscreen GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null");
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string said = "heelwalker: --seconds and --frame-dt are only read by --headless; the window ignores them";
+  EXPECT_NE(r.output.find(said), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(said), r.output.rfind(said)) << r.output;
+}
+
 TEST_F(HeadlessApp, SceneCheckerNamesEveryProblem) {
   EXPECT_EQ(Heelwalker("--check-scenes --assets " + assets.path()).code, 0);
   assets.Write("scenes/level.json", R"({"objects": [{"name": "Ground", "components": [{"type": "NoSuchThing"}]}]})");

@@ -134,4 +134,14 @@ TEST_F(Watch, ASpecThatCanNeverResolveIsAUsageErrorNamingIt) {
   }
 }
 
+TEST_F(Watch, AKeyThatIsNotUtf8IsWrittenAsReplacementCharactersAndEveryLineStaysJson) {
+  // The shell's printf makes the byte 0xff.
+  Outcome r = Heelwalker(Args("--seconds 0.1 --trace " + out.path() + "/x.jsonl --watch \"$(printf 'Bo\\377x')\""));
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::vector<json> lines;
+  ASSERT_NO_THROW(lines = apptest::TraceLines(out.Read("x.jsonl")));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0]["watch"].contains("Bo\xef\xbf\xbdx")) << lines[0]["watch"].dump();
+}
+
 }  // namespace

@@ -27,12 +27,13 @@ std::string Scene(int initFill) {
 
 class StackTest : public compstest::CompsTest {
  protected:
-  void Start(int initFill = 50) {
+  void Start(int initFill = 50, const std::string& moreFields = "") {
     assets_.Write("templates/test_link.json",
                   R"({"name": "Link", "components": [{"type": "Stackee", "_nextPos": "./Next"}],
                       "children": [{"name": "Next", "position": [0, 0, 1]}]})");
     e_->scenes().SetBuildList({}, assets_.path());
     std::string scene = Scene(initFill);
+    if (!moreFields.empty()) scene.replace(scene.find(R"("initFill")"), 10, moreFields + R"(, "initFill")");
     // The base's _nextPos is its own child.
     scene.replace(scene.find(R"({"type": "Stackee"})"), 19, R"({"type": "Stackee", "_nextPos": "Pile/Base/Next"})");
     Load(scene);
@@ -177,6 +178,20 @@ TEST_F(StackTest, AWavePassesDownTheShownLinksAndStopsAtTheFirstHiddenOne) {
   Link(2).gameObject().SetActive(false);
   Run(1.0, kDt);
   EXPECT_EQ(fired.size(), 2u) << "the base, and hidden link 2 that passes nothing on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StackTest, ScenesGiveTheRestPeriodAsEventRest) {
+  Start(2, R"("_EventRest": 0.25)");
+  int fired = 0;
+  S().OnPlusPlus.AddListener([&] { ++fired; });
+  S().PlusPlus();
+  Run(0.3);
+  S().PlusPlus();
+  EXPECT_EQ(fired, 2) << "a rest of 0.25 s, not the default 1 s";
 }
 
 }  // namespace

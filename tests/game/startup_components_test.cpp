@@ -111,7 +111,7 @@ TEST_F(StartupTest, TarnixSetsUpThePublisherSdkAtEachStart) {
   e_.LoadSceneText(OneObject("Sdk", {{"type", "tarnix"}}));
   e_.Frames(2);
   EXPECT_EQ(engine::PublisherSdk::SetupCount(), 2);
-  EXPECT_EQ(log.Count("publisher SDK set up"), 2);
+  EXPECT_TRUE(log.lines.empty()) << "a normal start logs nothing: " << log.lines.front();
 }
 
 class KeptObjects : public StartupTest {

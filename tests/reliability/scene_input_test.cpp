@@ -164,9 +164,17 @@ TEST_F(HostileScenes, ErrorsKeepTheirContext) {
 
 TEST_F(HostileScenes, AMisspeltNameListsTheNamesItCouldHaveBeen) {
   std::string err = ErrorOf(R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": "Bxo"}]}]})");
-  EXPECT_HAS(err, "scenes/level.json: at /objects/0/components/0/mesh: got \"Bxo\", expected one of Box, Sphere");
+  EXPECT_HAS(err, "scenes/level.json: at /objects/0/components/0/mesh: got \"Bxo\", did you mean Box? (expected one of Box, Sphere");
+  EXPECT_HAS(ErrorOf(R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": "sphere"}]}]})"),
+             "got \"sphere\", did you mean Sphere?");
+  // Nothing near enough: only the list.
+  EXPECT_HAS(ErrorOf(R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": "Teapot"}]}]})"),
+             "got \"Teapot\", expected one of Box");
   EXPECT_HAS(ErrorOf(R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": 3}]}]})"),
              "got an integer, expected one of Box");
+  // Key names too.
+  EXPECT_HAS(ErrorOf(R"({"objects": [{"components": [{"type": "GameObjectByButton", "key": "Spcae"}]}]})"),
+             "got \"Spcae\"; did you mean Space?");
 }
 
 TEST_F(HostileScenes, ASyntaxErrorGivesItsLineAndColumnOnce) {
