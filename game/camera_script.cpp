@@ -6,7 +6,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/input/input_state.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "ozk_vantrel/portal_ragdoll_transit.h"
 #include "rilv_utils/time_manager.h"
 
@@ -21,6 +24,7 @@ void CameraScript::Describe(engine::ComponentType<CameraScript>& t) {
   t.Field("_transitLerpSpeed", &CameraScript::_transitLerpSpeed);
   t.Field("_transitLerpFactor", &CameraScript::_transitLerpFactor);
   t.Field("_offsetSize", &CameraScript::_offsetSize);
+  t.Field("_flyInSpeed", &CameraScript::_flyInSpeed);
   t.Field("_targetTransform", &CameraScript::_targetTransform);
   t.Field("_targetLookTransform", &CameraScript::_targetLookTransform);
   t.Field("_tempLookT", &CameraScript::_tempLookT);
@@ -71,6 +75,58 @@ void CameraScript::FollowStep(float fdt, Vector3 goal, Vector3 lookPoint) {
   const Vector3 look = lookPoint - c;
   t.SetPosition(c + (goal - c) * Clamp01(_lerpSpeed * fdt));
   EaseForward(look, Clamp01(fdt / 3));
+  KeepInView(fdt);
+}
+
+void CameraScript::KeepInView(float fdt) {
+  const engine::Camera* camera = gameObject().GetComponent<engine::Camera>();
+  engine::Rigidbody* body = _flowerRB.Get();
+  if (!camera || !body) return;
+  const Vector3 root = body->transform().Position();
+  const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+  if (w <= 0 || h <= 0) return;
+  const Vector3 s = camera->WorldToScreenPoint(root);
+  const bool inMiddle = s.z > 0 && s.y >= kKeepInViewLow * h && s.y <= kKeepInViewHigh * h &&
+                        s.x >= kKeepInViewSide * w && s.x <= (1 - kKeepInViewSide) * w;
+  Vector3 aim = root;
+  // The place where the character is about to land must show above the interface at the bottom
+  // of the picture; the root and that place both fit when the camera looks between them.
+  Vector3 ground;
+  if (LandingAhead(*body, ground)) {
+    const Vector3 g = camera->WorldToScreenPoint(ground);
+    if (g.z <= 0 || g.y < kKeepGroundLow * h) {
+      aim = (root + ground) * 0.5f;
+    } else if (inMiddle) {
+      return;
+    }
+  } else if (inMiddle) {
+    return;
+  }
+  const Vector3 toAim = (aim - transform().Position()).Normalized();
+  const Vector3 f = transform().Forward();
+  transform().SetForward(f + (toAim - f) * Clamp01(kKeepInViewTurn * fdt));
+}
+
+bool CameraScript::LandingAhead(const engine::Rigidbody& body, Vector3& ground) {
+  // The body's free flight from where it is, in short straight pieces, to the first surface
+  // that is not the character's own.
+  const engine::Transform& character = body.transform();
+  const Vector3 g = engine::Physics::Gravity();
+  Vector3 p = character.Position(), v = body.Velocity();
+  for (float t = 0; t < kLandingHorizon; t += kLandingPiece) {
+    const Vector3 next = p + v * kLandingPiece + g * (0.5f * kLandingPiece * kLandingPiece);
+    const Vector3 d = next - p;
+    const float length = d.Magnitude();
+    if (length > 1e-6f)
+      for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(p, d / length, length, engine::LayerMask::All(), false)) {
+        if (hit.transform && (hit.transform == &character || hit.transform->IsChildOf(character))) continue;
+        ground = hit.point;
+        return true;
+      }
+    p = next;
+    v = v + g * kLandingPiece;
+  }
+  return false;
 }
 
 void CameraScript::FixedUpdate() {
@@ -80,7 +136,7 @@ void CameraScript::FixedUpdate() {
     t.SetPosition(Vector3::MoveTowards(t.Position(), _mainVCam->transform().Position(), kChaseSpeed * fdt));
     EaseForward(_targetLookTransform->transform().Position() - t.Position(), Clamp01(0.5f * fdt));
   } else if (_gonnaTeleport && didTeleport) {
-    t.SetPosition(Vector3::MoveTowards(t.Position(), entry->transform().Position(), kFlyInSpeed * fdt));
+    t.SetPosition(Vector3::MoveTowards(t.Position(), entry->transform().Position(), _flyInSpeed * fdt));
   } else if (_gonnaTeleport) {
     const Vector3 lookPos = _tempLookT->transform().Position();
     _curMidway = midway + (lookPos - midway) * Clamp01(distance);

@@ -20,6 +20,7 @@
 namespace engine {
 class CameraBrain;
 class Rigidbody;
+class Transform;
 class VirtualCamera;
 }  // namespace engine
 namespace Ozk::Vantrel {
@@ -30,14 +31,35 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
  public:
   static constexpr float kLockout = 1.0f;        // real seconds between two teleports
   static constexpr float kChaseSpeed = 18.0f;    // offset chase, units per second
-  static constexpr float kFlyInSpeed = 20.0f;    // fly-in, units per second
+  static constexpr float kFlyInSpeed = 20.0f;    // fly-in, units per second, unless the scene sets another
   static constexpr float kWarningFraction = 0.2f;  // approach fraction until the next frame measures it
+  // Outside a transition the camera turns slowly towards its look point (a time constant of 3 s),
+  // which is smooth while it follows but too slow where it comes out of an exit close behind the
+  // character and backs away to its follow place: the character would sink out of the bottom of
+  // the picture. While the character's root shows outside the middle of the picture (below
+  // kKeepInViewLow of its height, above kKeepInViewHigh, or within kKeepInViewSide of either
+  // edge) the camera also turns towards the root at kKeepInViewTurn per second. In steady
+  // following the root stays inside that middle and nothing changes.
+  static constexpr float kKeepInViewLow = 0.35f;
+  static constexpr float kKeepInViewHigh = 0.8f;
+  static constexpr float kKeepInViewSide = 0.15f;
+  static constexpr float kKeepInViewTurn = 8.0f;
+  // The same for the place where the character is about to land (its free flight over the next
+  // kLandingHorizon seconds), which must show above kKeepGroundLow of the picture's height,
+  // clear of the buttons at the bottom.
+  static constexpr float kKeepGroundLow = 0.2f;
+  static constexpr float kLandingHorizon = 1.5f;
+  static constexpr float kLandingPiece = 0.05f;
 
   engine::Ref<Ozk::Vantrel::PortalRagdollTransit> _target;
   float _lerpSpeed = 0;
   float _transitLerpSpeed = 0;
   float _transitLerpFactor = 0;
   float _offsetSize = 2;
+  // How fast the camera flies into the entry after the character has passed. A level whose
+  // character comes out of the exit slower than the camera catches up sets it lower, so that the
+  // camera comes out behind the character rather than at its heels.
+  float _flyInSpeed = kFlyInSpeed;
   engine::Ref<engine::GameObject> _targetTransform;
   engine::Ref<engine::GameObject> _targetLookTransform;
   engine::Ref<engine::GameObject> _tempLookT;
@@ -91,4 +113,6 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
   void AfterTeleport(engine::GameObject* exit);
   void FollowStep(float fdt, engine::Vector3 goal, engine::Vector3 lookPoint);
   void EaseForward(engine::Vector3 look, float k);
+  void KeepInView(float fdt);
+  static bool LandingAhead(const engine::Rigidbody& body, engine::Vector3& ground);
 };

@@ -294,6 +294,8 @@ def character():
             {"type": "Puppet", "mode": "Kinematic", "muscles": muscles, "pinTime": 0.05, "blendTime": 0.08},
             animator(),
             {"type": "PhysicsSettings", "ignoredLayerPairs": [[PLAYER_LAYER, LIMB_LAYER]]},
+            # Drawn between its last two physics steps, so that it glides at any frame rate.
+            {"type": "DrawInterpolation"},
         ],
         "children": [
             {"name": "Flag", "components": [{"type": "BoolCondition"}]},

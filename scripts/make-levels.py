@@ -387,7 +387,7 @@ class Level:
 
     # --- the player and the view ---------------------------------------------------------
     CAMERA_OFFSET = (6.0, 6.0, -8.0)   # from the character's root
-    CAMERA_LOOK = (-1.4, 1.6, 4.5)     # the point it looks at, from the root: above and ahead
+    CAMERA_LOOK = (-1.4, 0.2, 4.5)     # the point it looks at, from the root: ahead, at heel height
 
     def character(self, x, y, z):
         # The root faces -z, against its hops (the model inside it faces +z, the way it goes).
@@ -410,8 +410,10 @@ class Level:
              "components": [
                  {"type": "Camera", "fieldOfView": 55, "skyTopColor": self.sky[0], "backgroundColor": self.sky[1]},
                  {"type": "CameraFollowerXZ", "_target": "/Player", "_delay": delay, "_lookAtIt": False}]},
-            {"name": "Sun", "rotation": [52, -35, 0],
-             "components": [{"type": "Light", "intensity": 1.15, "shadowStrength": 0.6, "shadowDistance": 45}]},
+            # A high sun, so that the character's shadow falls close under it and shows its height
+            # over a platform from the camera behind it; a strong one, so that it reads on a lit top.
+            {"name": "Sun", "rotation": [72, -35, 0],
+             "components": [{"type": "Light", "intensity": 1.15, "shadowStrength": 0.85, "shadowDistance": 45}]},
             {"template": "templates/hud.json",
              "set": [{"path": "Title", "type": "Text", "field": "text", "value": self.title},
                      {"path": "Title", "type": "Text", "field": "anchoredPosition", "value": [0, -150]},

@@ -34,8 +34,8 @@ class PortalLevel(ml.Level):
 
     # Offsets from the root in the root's own axes; the root faces -z, so (-6, 6, 8) is the
     # world offset (6, 6, -8) of the other levels' camera.
-    CAM_TARGET = (-6.0, 6.0, 8.0)
-    CAM_LOOK = (1.4, 1.6, -4.5)
+    CAM_TARGET = (-5.0, 5.0, 10.0)
+    CAM_LOOK = (1.4, 0.4, -4.5)
 
     def __init__(self, *a, **k):
         super().__init__(*a, **k)
@@ -72,7 +72,9 @@ class PortalLevel(ml.Level):
                  {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                  {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
                  {"type": "CameraBrain", "enabled": False},
-                 {"type": "CameraScript", "_target": "/Player", "_lerpSpeed": 3, "_transitLerpSpeed": 2.5,
+                 # It moves in the physics steps: seen from between its last two step poses.
+                 {"type": "DrawInterpolation"},
+                 {"type": "CameraScript", "_target": "/Player", "_lerpSpeed": 1.5, "_transitLerpSpeed": 0.5, "_flyInSpeed": 16,
                   "_transitLerpFactor": 0.5, "_targetTransform": "/Player/CamTarget",
                   "_targetLookTransform": "/Player/CamLook", "_tempLookT": "/Player/CamLook",
                   "_brain": "/Camera", "_mainVCam": "/VCam",

@@ -107,6 +107,10 @@ def main():
         # A win: a short fanfare.
         "win": mix(notes([523.3, 659.3, 784.0], 0.09, 0.2, gain=0.45),
                    tone(lambda t: 1046.5, 0.55, "triangle", release_power=2, gain=0.5), offsets=[0, 0.27]),
+        # A portal pass: a swirl that falls away and comes back, over a soft airy rush.
+        "portal": mix(tone(lambda t: 620 - 900 * t + 1600 * t * t + 60 * math.sin(2 * math.pi * 11 * t), 0.42,
+                           "triangle", release_power=1.4, gain=0.5),
+                      noise_burst(0.3, 1800, gain=0.25, seed=5, release_power=1.8)),
         # An interface click.
         "click": mix(tone(lambda t: 1400 - 3000 * t, 0.045, release_power=3, gain=0.6),
                      noise_burst(0.01, 5000, gain=0.25, seed=11)),

@@ -1,11 +1,21 @@
 #include "app/lib/level_replay.h"
 
+#include "engine/core/engine.h"
+
 namespace app {
 
 LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events) {
+  return ReplayLevel(options, events, nullptr);
+}
+
+LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events,
+                              const ReplayFrameHook& afterFrame) {
   LevelRun run(options, events);
   const long frames = static_cast<long>(options.maxSeconds / options.frameDt + 0.5);
-  for (long i = 0; i < frames && !run.Ended(); ++i) run.Step();
+  for (long i = 0; i < frames && !run.Ended(); ++i) {
+    run.Step();
+    if (afterFrame) afterFrame(run.Engine(), run.Time(), !run.Engine().frameRecord().loads.empty());
+  }
   return run.Result();
 }
 

@@ -3,6 +3,8 @@
 // (also with its presses and releases moved at random), benchmarks to time the levels.
 #pragma once
 
+#include <functional>
+
 #include "app/lib/level_run.h"
 #include "app/lib/solution_player.h"
 
@@ -13,6 +15,12 @@ namespace app {
 // restart). For the last level of the build list, the refused request for the index after it is
 // the finish. Throws what the scene loader throws for a bad level.
 LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events);
+
+// The same, calling afterFrame after each frame with the real time since the level's load and
+// whether the frame loaded a scene (the last call is the frame that left the level).
+using ReplayFrameHook = std::function<void(engine::Engine&, double time, bool loaded)>;
+LevelReplayResult ReplayLevel(const LevelReplayOptions& options, const TimelineEvents& events,
+                              const ReplayFrameHook& afterFrame);
 
 const char* ToString(LevelReplayResult::End end);
 

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/draw_interpolation.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ class MeshRenderer : public Component {
   // A sphere around the mesh in its own space (for culling).
   Vector3 LocalBoundsCentre() const;
   float LocalBoundsRadius() const;
+  // Its poses after the last fixed steps, kept by a DrawInterpolation above it.
+  StepPoses& DrawPoseRecord() const { return drawPoses_; }
 
  private:
   std::shared_ptr<const MeshData> custom_;  // shared between copies of the object
@@ -56,6 +59,7 @@ class MeshRenderer : public Component {
   std::uint32_t meshVersion_ = 0;
   Vector3 customCentre_{};
   float customRadius_ = 0;
+  mutable StepPoses drawPoses_;
 };
 
 }  // namespace engine

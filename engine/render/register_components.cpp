@@ -2,6 +2,7 @@
 
 #include "engine/audio/register_components.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_interpolation.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
@@ -15,6 +16,7 @@ void RegisterRenderComponents(ComponentRegistry& r) {
   r.Add<Camera>("Camera");
   r.Add<Light>("Light");
   r.Add<ParticleBurst>("ParticleBurst");
+  r.Add<DrawInterpolation>("DrawInterpolation");
 }
 
 void RegisterMediaComponents(ComponentRegistry& r) {

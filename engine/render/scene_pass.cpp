@@ -263,7 +263,7 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
     if (r->materials.empty()) continue;
     const GpuMesh* mesh = MeshFor(*r);
     if (!mesh) continue;
-    const glm::mat4 model = ModelMatrix(r->transform());
+    const glm::mat4 model = DrawModelMatrix(*r);
     const Vector3 c = r->transform().TransformPoint(r->LocalBoundsCentre());
     const glm::vec3 centre(c.x, c.y, c.z);
     const float radius = r->LocalBoundsRadius() * MaxAbs(r->transform().LossyScale());

@@ -3,11 +3,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_interpolation.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
@@ -23,19 +26,33 @@ glm::mat4 ModelMatrix(const Transform& t) {
   return glm::scale(RotationTranslation(t.Position(), t.Rotation()), glm::vec3(s.x, s.y, s.z));
 }
 
+glm::mat4 DrawModelMatrix(const MeshRenderer& r) {
+  const Transform& t = r.transform();
+  Engine* e = Engine::TryCurrent();
+  const DrawPoses* poses = e ? e->FindSubsystem<DrawPoses>() : nullptr;
+  Vector3 p;
+  Quaternion q;
+  if (!poses || !r.DrawPoseRecord().Drawn(t, poses->LastStep(), DrawPoses::Alpha(), p, q)) return ModelMatrix(t);
+  Vector3 s = t.LossyScale();
+  return glm::scale(RotationTranslation(p, q), glm::vec3(s.x, s.y, s.z));
+}
+
 View View::From(const Camera* camera, const Light* light, int width, int height) {
   View v;
   v.width = width > 0 ? width : 1;
   v.height = height > 0 ? height : 1;
   if (camera) {
-    const Transform& t = camera->transform();
+    // A camera that moves in fixed steps is seen from between its last two step poses.
+    Vector3 position;
+    Quaternion rotation;
+    DrawInterpolation::DrawnPose(camera->transform(), position, rotation);
     v.hasCamera = true;
-    v.cameraPosition = t.Position();
-    v.cameraRight = t.Right();
-    v.cameraUp = t.Up();
-    v.cameraForward = t.Forward();
+    v.cameraPosition = position;
+    v.cameraRight = rotation * Vector3{1, 0, 0};
+    v.cameraUp = rotation * Vector3{0, 1, 0};
+    v.cameraForward = rotation * Vector3{0, 0, 1};
     // The camera looks along its +z; GL's eye space looks along −z.
-    v.viewMatrix = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(RotationTranslation(t.Position(), t.Rotation()));
+    v.viewMatrix = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(RotationTranslation(position, rotation));
     const float nearPlane = camera->nearClipPlane > 1e-4f ? camera->nearClipPlane : 1e-4f;
     const float farPlane = camera->farClipPlane > nearPlane ? camera->farClipPlane : nearPlane + 1;
     const float fov = Mathf::Clamp(camera->fieldOfView, 1.0f, 179.0f);

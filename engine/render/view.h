@@ -10,6 +10,7 @@ namespace engine {
 
 class Camera;
 class Light;
+class MeshRenderer;
 class Transform;
 
 struct View {
@@ -36,5 +37,8 @@ struct View {
 
 // The model matrix of a transform (position, rotation, lossy scale).
 glm::mat4 ModelMatrix(const Transform& t);
+// The model matrix a mesh is drawn with: its transform's, or between its last two step poses
+// under a DrawInterpolation (engine/render/draw_interpolation.h).
+glm::mat4 DrawModelMatrix(const MeshRenderer& r);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Runs the real heelwalker executable the way users and CI do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/image_file.h"
 #include "tests/app/run_heelwalker.h"
 #include "tests/app/two_scene_game.h"
 #include "tests/support/test_engine.h"
@@ -122,6 +124,28 @@ TEST(ShippedGame, TheNextButtonOfALevelLoadsTheFollowingLevel) {
   EXPECT_NE(trace.find("\"loading next : 2\""), std::string::npos);
   EXPECT_NE(trace.find("{\"object\":\"HUD/Next\",\"component\":\"Button\",\"event\":\"onClick\"}"), std::string::npos);
   EXPECT_NE(trace.find("\"scene\":2"), std::string::npos);
+}
+
+TEST(ShippedGame, ThePauseOverlayDimsTheCharactersLevelNumberToo) {
+  hwtest::TempDir dir;
+  dir.Write("pause.txt", "1.0 move 360 100\n1.05 down pointer\n1.1 up pointer\n");  // the HUD's Pause
+  const std::string env = "SDL_VIDEODRIVER=offscreen GALLIUM_DRIVER=llvmpipe ALSOFT_DRIVERS=null ";
+  auto brightest = [&](const std::string& input) {
+    const std::string cmd = env + HW_GAME_BINARY + " --headless --scene 1 --seconds 2 --data-dir " + dir.path() + input +
+                            " --screenshot " + dir.path() + "/shot.png --at 1.6 > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    const engine::ImageRGBA img = engine::ReadImage(dir.path() + "/shot.png");
+    int best = 0;
+    // "LEVEL n" stands in white across the top: rows 90 to 140 of 1280, the middle third.
+    for (int y = 90; y < 140 && y < img.height; ++y)
+      for (int x = img.width / 3; x < 2 * img.width / 3; ++x) {
+        const std::uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+        best = std::max(best, std::min({int(p[0]), int(p[1]), int(p[2])}));
+      }
+    return best;
+  };
+  EXPECT_GT(brightest(""), 230) << "the level number in white while playing";
+  EXPECT_LT(brightest(" --input " + dir.path() + "/pause.txt"), 170) << "drawn above the dim before";
 }
 
 TEST(ShippedGame, HeadlessRunsWritePngScreenshotsOfTheAskedFrame) {

@@ -26,7 +26,7 @@ TEST(ModuleRegistration, EachModuleRegistersTheComponentsItOwns) {
   } modules[] = {
       {"audio", engine::RegisterAudioComponents, {"AudioSource"}},
       {"ui", engine::RegisterInterfaceComponents, {"Button", "Canvas", "Image", "ImageFade", "ShowHide", "Text"}},
-      {"render", engine::RegisterRenderComponents, {"Camera", "Light", "MeshRenderer", "ParticleBurst"}},
+      {"render", engine::RegisterRenderComponents, {"Camera", "DrawInterpolation", "Light", "MeshRenderer", "ParticleBurst"}},
       {"ragdoll", engine::RegisterRagdollComponents, {"Animator", "Puppet"}},
       {"spline", engine::RegisterSplineComponents, {"SlideMesh", "Spline", "SplinePositioner"}},
       {"physics", engine::RegisterPhysicsComponents,

@@ -2,7 +2,9 @@
 // headless from the level's load, ends in the load of the next level. A level must forgive: the
 // same solution with every press and release moved independently by up to ±0.03 s (seeded) must
 // still finish in at least 8 of 10 replays. The counts are printed for docs/game-design.md. And the
-// end zone's celebration is safe: a tap during its slow motion does not kill the character.
+// end zone's celebration is safe: a tap during its slow motion does not kill the character. In every
+// frame of the exact replay the player can see the character (app::ViewCheck: in view, not behind a
+// portal, the landing not under a button).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "app/lib/level_replay.h"
 #include "app/lib/random_player.h"
 #include "app/lib/solution_player.h"
+#include "app/lib/view_check.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
 
@@ -51,12 +54,16 @@ TEST_P(LevelSolution, FinishesAndForgivesTimingWithinThreeHundredthsOfASecond) {
   const ShippedLevel& level = GetParam();
   app::LevelReplayOptions options;
   options.buildIndex = level.buildIndex;
-  const app::LevelReplayResult exact = app::ReplayLevel(options, level.solution);
+  app::ViewCheck view;
+  const app::LevelReplayResult exact = app::ReplayLevel(
+      options, level.solution, [&](engine::Engine& e, double time, bool loaded) { view.AfterFrame(e, time, loaded); });
   ASSERT_TRUE(exact.finished()) << level.file << ": " << app::ToString(exact.end) << " after " << exact.seconds
                                 << " s, loaded " << exact.loadedIndex << ", deaths " << exact.deaths;
   EXPECT_EQ(exact.deaths, 0);
   EXPECT_GE(exact.seconds, 20.0) << "a level takes 20-60 s for a player who does not fail";
   EXPECT_LE(exact.seconds, 60.0);
+  EXPECT_GT(view.FramesChecked(), 0);
+  EXPECT_TRUE(view.Stretches().empty()) << level.file << ": the character was lost from view\n" << view.Report(40);
 
   int finished = 0;
   std::string failures;

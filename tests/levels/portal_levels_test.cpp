@@ -82,7 +82,8 @@ TEST(PortalLevels, TheCameraFollowsTheCharacterThroughThePortalOnce) {
   EXPECT_GT(cameraJump, playerJump) << "the camera passes after the character";
   EXPECT_LT(cameraJump - playerJump, 90) << "within 1.5 s";
   EXPECT_GT(anchoredFrames, 20) << "it hung on its anchor while the character approached";
-  EXPECT_LT(endDistance, 15.0f) << "and picked the character up again on the exit side";
+  // Its follow place is some 12 m behind and above; the entry side is more than 20 m away.
+  EXPECT_LT(endDistance, 18.0f) << "and picked the character up again on the exit side";
 }
 
 TEST(PortalLevels, TheTurningPairSendsTheCharacterBackFacingAwayFromTheExit) {

@@ -1,7 +1,9 @@
 // No input leaves the character stuck or falling for ever, in any level of the build list: a player
 // pressing and releasing at random (20 seeds a level, 120 s each, the timeline running on across
 // deaths and finishes; half the seeds mash, half mostly tap and wait) never breaks the rules of app::PlayWatch. The random player's timeline is
-// seeded and alternates presses and releases; the watch names each rule a run breaks.
+// seeded and alternates presses and releases; the watch names each rule a run breaks. In every
+// frame of those runs the player can see the character (app::ViewCheck), also in the 3 s after a
+// death, where the limp body may leave the view only once the first second has passed.
 //
 // The random runs are long (40 minutes of play a level): they run in the release build only.
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "app/lib/app_options.h"
 #include "app/lib/random_player.h"
 #include "app/lib/solution_player.h"
+#include "app/lib/view_check.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_timeline.h"
 #include "engine/scene/scene_manager.h"
@@ -169,7 +172,7 @@ TEST_P(RandomPlayer, IsNeverStuckAndNeverFallsWithoutAReload) {
   const PlayedLevel& level = GetParam();
   std::string failures;
   int deaths = 0, finishes = 0;
-  double longestStill = 0, longestAirborne = 0;
+  double longestStill = 0, longestAirborne = 0, longestLost = 0;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     // Half the seeds mash and hold at random; the other half mostly tap and wait, and get further.
     app::RandomPlayerOptions presses;
@@ -181,16 +184,24 @@ TEST_P(RandomPlayer, IsNeverStuckAndNeverFallsWithoutAReload) {
     options.seconds = kSeconds;
     options.seed = static_cast<std::uint64_t>(seed);
     app::PlayWatch watch;
-    const app::LevelPlayResult r = app::PlayLevel(options, app::RandomPresses(presses), nullptr,
-                                                  [&](const app::LevelPlayFrame& f) { watch.AfterFrame(f); });
+    app::ViewCheck view;
+    const app::LevelPlayResult r =
+        app::PlayLevel(options, app::RandomPresses(presses), nullptr, [&](const app::LevelPlayFrame& f) {
+          watch.AfterFrame(f);
+          view.AfterFrame(f.engine, f.time, f.loadedIndex >= 0);
+        });
     deaths += r.deaths;
     finishes += r.finishes;
     longestStill = std::max(longestStill, watch.LongestStill());
     longestAirborne = std::max(longestAirborne, watch.LongestAirborne());
     for (const std::string& v : watch.Violations()) failures += "\n  seed " + std::to_string(seed) + ": " + v;
+    longestLost = std::max(longestLost, view.Longest());
+    if (!view.Stretches().empty())
+      failures += "\n  seed " + std::to_string(seed) + ": the character was lost from view\n" + view.Report(6);
   }
-  std::printf("[ random ] %s: %d seeds x %.0f s: %d deaths, %d finishes; longest still %.2f s, off the heels %.2f s\n",
-              level.file.c_str(), kSeeds, kSeconds, deaths, finishes, longestStill, longestAirborne);
+  std::printf("[ random ] %s: %d seeds x %.0f s: %d deaths, %d finishes; longest still %.2f s, off the heels %.2f s, "
+              "out of view %.2f s\n",
+              level.file.c_str(), kSeeds, kSeconds, deaths, finishes, longestStill, longestAirborne, longestLost);
   EXPECT_TRUE(failures.empty()) << level.file << ":" << failures;
 }
 
