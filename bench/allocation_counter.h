@@ -1,25 +1,24 @@
-// Counts heap allocations in a benchmark program (include it in exactly one source file).
+// Counts heap allocations in a benchmark program: every call of the C allocator (malloc, calloc,
+// realloc, memalign, posix_memalign, aligned_alloc), which operator new, the containers and the
+// libraries all end in. The counter itself is bench/support/c_allocation_counter.c, linked into
+// every benchmark.
 #pragma once
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace hwbench {
-inline std::atomic<long long> gAllocations{0};
+extern "C" {
+long long hw_allocation_count(void);
+extern int hw_alloc_backtraces_on;
 }
 
 namespace hwbench {
-inline void* CountedAlloc(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
+
+inline long long AllocationCount() { return hw_allocation_count(); }
+
+// While one lives, and HW_ALLOC_BACKTRACE=1 is set, each allocation prints its call stack.
+struct AllocationBacktraces {
+  AllocationBacktraces() { hw_alloc_backtraces_on = 1; }
+  ~AllocationBacktraces() { hw_alloc_backtraces_on = 0; }
+  AllocationBacktraces(const AllocationBacktraces&) = delete;
+  AllocationBacktraces& operator=(const AllocationBacktraces&) = delete;
+};
+
 }  // namespace hwbench
-
-void* operator new(std::size_t n) { return hwbench::CountedAlloc(n); }
-void* operator new[](std::size_t n) { return hwbench::CountedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -35,7 +35,7 @@ void MeasureFrames(benchmark::State& state, engine::Engine& e, F&& everyFrame) {
     everyFrame();
     e.RunFrame(1.0 / 60.0);
   }
-  const long long before = hwbench::gAllocations.load();
+  const long long before = hwbench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     everyFrame();
@@ -43,7 +43,7 @@ void MeasureFrames(benchmark::State& state, engine::Engine& e, F&& everyFrame) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(hwbench::gAllocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(hwbench::AllocationCount() - before) / static_cast<double>(frames));
   state.counters["n"] = static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
 }

@@ -30,14 +30,14 @@ void BM_Frame(benchmark::State& state) {
   engine::Engine e(options);
   BuildScene(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) e.RunFrame(1.0 / 60.0);  // past the first frame's starts
-  long long before = hwbench::gAllocations.load();
+  long long before = hwbench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     e.RunFrame(1.0 / 60.0);
     ++frames;
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(hwbench::gAllocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(hwbench::AllocationCount() - before) / static_cast<double>(frames));
   state.counters["components"] = static_cast<double>(state.range(0) * 3);
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

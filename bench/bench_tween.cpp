@@ -15,7 +15,7 @@ void BM_TweenUpdate(benchmark::State& state) {
   for (float& v : values)
     m.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1e9f).SetUpdate(&v - values.data() < 2);
   m.Update(1.0 / 60, 1.0 / 60);
-  long long before = hwbench::gAllocations.load();
+  long long before = hwbench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     m.Update(1.0 / 60, 1.0 / 60);
@@ -23,7 +23,7 @@ void BM_TweenUpdate(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(values.data());
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(hwbench::gAllocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(hwbench::AllocationCount() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_TweenUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -35,7 +35,7 @@ void BM_SampleWatchList(benchmark::State& state) {
                                           "Missing/Object"};
   app::WatchList watches(specs, e.registry());
   watches.Sample(e);  // the first frame grows the buffer
-  const long long before = hwbench::gAllocations.load();
+  const long long before = hwbench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     watches.Sample(e);
@@ -43,7 +43,7 @@ void BM_SampleWatchList(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(hwbench::gAllocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(hwbench::AllocationCount() - before) / static_cast<double>(frames));
   state.counters["watches"] = static_cast<double>(specs.size());
   state.counters["bytes/frame"] = static_cast<double>(watches.Json().size());
 }

@@ -305,7 +305,19 @@ void PMFlipper::DeactivateSlide() {
 
 void PMFlipper::LateUpdate() { PublishTrace(); }
 
+namespace {
+// Rewrites a trace value in place: last frame's arrays and keys are kept, so nothing is allocated.
+void PutVector(nlohmann::json& slot, Vector3 v) {
+  if (!slot.is_array() || slot.size() != 3) slot = nlohmann::json::array({0.0, 0.0, 0.0});
+  slot[0] = v.x;
+  slot[1] = v.y;
+  slot[2] = v.z;
+}
+}  // namespace
+
 void PMFlipper::PublishTrace() {
+  nlohmann::json* out = engine::Trace::Reuse("player");
+  if (!out) return;
   const engine::Transform& root = transform();
   const Vector3 p = root.Position();
   engine::Rigidbody* rb = _rb.Get();
@@ -315,13 +327,15 @@ void PMFlipper::PublishTrace() {
   const Ozk::Utils::BoolCondition* flag = isFeetAttached.Get();
   const engine::Puppet* puppet = _puppet.Get();
   const bool dead = deaths_ > 0 || (puppet && puppet->State() == engine::PuppetState::Dead);
-  engine::Trace::Set("player", {{"position", {p.x, p.y, p.z}},
-                                {"velocity", {v.x, v.y, v.z}},
-                                {"up", {up.x, up.y, up.z}},
-                                {"attached", flag && flag->value},
-                                {"clinched", _isClinched},
-                                {"sliding", _sliding},
-                                {"dead", dead}});
+  nlohmann::json& player = *out;
+  if (!player.is_object()) player = nlohmann::json::object();
+  PutVector(player["position"], p);
+  PutVector(player["velocity"], v);
+  PutVector(player["up"], up);
+  player["attached"] = flag && flag->value;
+  player["clinched"] = _isClinched;
+  player["sliding"] = _sliding;
+  player["dead"] = dead;
 }
 
 }  // namespace Ozk::Vantrel

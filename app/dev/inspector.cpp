@@ -38,7 +38,8 @@ std::string ReadText(const fs::path& p) {
 engine::Component* ComponentAt(engine::Engine& engine, engine::GameObject& object, const std::string& type, int index) {
   int seen = 0;
   for (const auto& c : object.Components()) {
-    const engine::ComponentTypeInfo* info = engine.registry().Find(std::type_index(typeid(*c)));
+    const engine::Component& component = *c;
+    const engine::ComponentTypeInfo* info = engine.registry().Find(std::type_index(typeid(component)));
     if (info && info->name == type && seen++ == index) return c.get();
   }
   return nullptr;
@@ -170,7 +171,8 @@ void Inspector::DrawSelected(engine::Engine& engine) {
   for (const char* key : kObjectKeys) ValueRow(engine, *o, "", 0, key, ObjectKeyText(*o, key), true);
   std::map<std::string, int> seen;
   for (const auto& c : o->Components()) {
-    const engine::ComponentTypeInfo* info = engine.registry().Find(std::type_index(typeid(*c)));
+    const engine::Component& component = *c;
+    const engine::ComponentTypeInfo* info = engine.registry().Find(std::type_index(typeid(component)));
     const std::string type = info ? info->name : "(unregistered)";
     const int index = seen[type]++;
     ImGui::PushID(c.get());

@@ -13,11 +13,14 @@ namespace {
 struct Span {
   size_t begin = 0, end = 0;  // [begin, end) of the value
   char kind = 'v';            // 'o' object, 'a' array, 'v' anything else
-  std::vector<std::pair<std::string, Span>> members;
+  // An object's keys and their values side by side: a pair holding a Span inside Span's own
+  // definition needs the type complete, which libc++ and clang's checks refuse.
+  std::vector<std::string> memberKeys;
+  std::vector<Span> memberValues;
   std::vector<Span> items;
   const Span* Member(const std::string& key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return &v;
+    for (size_t i = 0; i < memberKeys.size(); ++i)
+      if (memberKeys[i] == key) return &memberValues[i];
     return nullptr;
   }
 };
@@ -81,7 +84,9 @@ class SpanParser {
             Skip();
             if (i_ >= t_.size() || t_[i_] != ':') Fail("a colon");
             ++i_;
-            s.members.emplace_back(std::move(key), Value());
+            Span value = Value();
+            s.memberKeys.push_back(std::move(key));
+            s.memberValues.push_back(std::move(value));
           } else {
             s.items.push_back(Value());
           }
@@ -120,8 +125,8 @@ std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
 // The change that gives obj the member key: value (replaced, or added after the last member).
 Splice SetMember(const Span& obj, const std::string& key, const std::string& value) {
   if (const Span* v = obj.Member(key)) return {v->begin, v->end - v->begin, value};
-  if (obj.members.empty()) return {obj.begin + 1, 0, Quote(key) + ": " + value};
-  return {obj.members.back().second.end, 0, ", " + Quote(key) + ": " + value};
+  if (obj.memberValues.empty()) return {obj.begin + 1, 0, Quote(key) + ": " + value};
+  return {obj.memberValues.back().end, 0, ", " + Quote(key) + ": " + value};
 }
 
 Splice AppendItem(const Span& arr, const std::string& item) {

@@ -1,5 +1,6 @@
 // TraceWriter: one JSON line per frame of a headless run, for testers and tests. The same run
-// gives the same bytes.
+// gives the same bytes. A line is written as text into a buffer kept between frames, so a steady
+// frame's line allocates nothing.
 #pragma once
 
 #include <fstream>
@@ -26,7 +27,13 @@ class TraceWriter {
   // written (a full disk shows only here for a short run, since the lines sit in the buffer).
   void Finish();
 
+  // The frame's line as built from JSON objects, without "watch": what WriteFrame writes, at the
+  // cost of allocations (it writes it this way only when a published key repeats one of its own).
+  static std::string LineThroughJson(engine::Engine& engine);
+
  private:
+  void WriteLine(engine::Engine& engine);
+
   std::ofstream out_;
   std::string path_;
   WatchList* watches_ = nullptr;

@@ -42,8 +42,10 @@ struct SearchOptions {
   int robust = 2;
   // Holds in the air, tried where no plain hop goes on: after the first holdReleases robust
   // release times, a press holdStartsCs after the take-off held holdMinCs..holdMaxCs in steps of
-  // holdStepCs; robust with holdRobust steps on each side.
-  int holdReleases = 3;
+  // holdStepCs; robust with holdRobust steps on each side. One release time: at a dead end every
+  // hold is played, so each further one multiplies the cost of backtracking, and the levels'
+  // flips all went on from the first.
+  int holdReleases = 1;
   std::vector<int> holdStartsCs = {5, 30};
   int holdMinCs = 10;
   int holdMaxCs = 160;

@@ -265,9 +265,18 @@ void Engine::CompactLive() {
 
 void Engine::RunStarts() {
   if (pendingStart_.empty()) return;
-  auto pending = std::move(pendingStart_);
+  // The pass's lists keep their storage from frame to frame (components waiting on an inactive
+  // object are looked at every frame); a pass started from inside a Start hook has lists of its own.
+  std::vector<Component*> pending, keep;
+  const bool outermost = !inStarts_;
+  if (outermost) {
+    pending.swap(startPass_);
+    keep.swap(startKeep_);
+    keep.clear();
+  }
+  inStarts_ = true;
+  pending.swap(pendingStart_);
   pendingStart_.clear();
-  std::vector<Component*> keep;
   for (Component* c : pending) {
     if (c->IsDestroying() || c->started_) continue;
     if (!c->IsActiveAndEnabled()) {
@@ -279,7 +288,14 @@ void Engine::RunStarts() {
   }
   // Components awoken by a Start hook wait for the next pass.
   keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_ = std::move(keep);
+  pendingStart_.swap(keep);
+  if (outermost) {
+    inStarts_ = false;
+    pending.clear();
+    keep.clear();
+    startPass_.swap(pending);
+    startKeep_.swap(keep);
+  }
 }
 
 void Engine::ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)()) {

@@ -121,6 +121,10 @@ class Engine {
   std::int64_t NextInstanceId() { return nextId_++; }
   // Grows with every object or component made: unchanged means nothing was added since.
   std::int64_t InstanceIdsIssued() const { return nextId_; }
+  // Grows with every object or component freed: unchanged means every lifetime token seen alive
+  // since is still alive, without reading them.
+  std::int64_t ObjectsGone() const { return objectsGone_; }
+  void NoteObjectGone() { ++objectsGone_; }
   // Runs Awake and OnEnable for the object's components (and its active children), in order.
   void Awaken(GameObject& root);
   void AwakenComponent(Component& c);
@@ -192,8 +196,11 @@ class Engine {
   EventChain eventChain_;
 
   std::int64_t nextId_ = 1;
+  std::int64_t objectsGone_ = 0;
   std::vector<Component*> live_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startPass_, startKeep_;  // RunStarts' kept storage
+  bool inStarts_ = false;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   struct Delayed { double dueGameTime; std::int64_t id; std::weak_ptr<const Object*> token; GameObject* object; };

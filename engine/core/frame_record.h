@@ -22,17 +22,29 @@ struct FrameRecord {
   std::vector<FiredEvent> events;
   nlohmann::json extras = nlohmann::json::object();  // further trace keys ("player", ...)
 
-  void Clear() {
-    log.clear();
-    loads.clear();
-    events.clear();
-    extras.clear();  // stays an object and keeps its storage: no allocation per frame
-  }
+  // Empties the record for a new frame. The extras' entries are kept aside rather than freed, so
+  // that a key set again in the next frame (Reuse) costs no allocation.
+  void Clear();
+
+  // A new entry at the end of events, reusing an earlier frame's strings (assign into them).
+  FiredEvent& AddEvent();
+
+  // This frame's value of the extras key: the entry set earlier in this frame, else last frame's
+  // entry of that key brought back with its old value (the caller overwrites it), else a new null.
+  nlohmann::json& Reuse(const std::string& key);
+
+ private:
+  nlohmann::json::object_t spare_;  // entries of earlier frames not set again yet
+  std::vector<FiredEvent> spareEvents_;
 };
 
 namespace Trace {
 // Adds a key to this frame's trace line (a later call in the same frame replaces it).
 void Set(const std::string& key, nlohmann::json value);
+// This frame's value of a trace key, to fill in place: last frame's value of the key when it had
+// one, so that a value of the same shape rewritten every frame allocates nothing; nullptr when no
+// engine runs.
+nlohmann::json* Reuse(const std::string& key);
 }  // namespace Trace
 
 }  // namespace engine

@@ -75,6 +75,19 @@ void GameObject::RefreshActive() {
   for (Transform* c : transform_.Children()) c->gameObject().RefreshActive();
 }
 
+void GameObject::WritePath(std::string& out) const {
+  size_t length = name_.size();
+  for (const Transform* t = transform_.Parent(); t; t = t->Parent()) length += t->gameObject().Name().size() + 1;
+  out.resize(length);
+  size_t end = length;
+  for (const Transform* t = &transform_; t; t = t->Parent()) {
+    const std::string& name = t->gameObject().Name();
+    end -= name.size();
+    name.copy(out.data() + end, name.size());
+    if (end > 0) out[--end] = '/';
+  }
+}
+
 std::string GameObject::Path() const {
   std::string path = name_;
   for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->gameObject().Name() + "/" + path;

@@ -49,6 +49,8 @@ class GameObject : public Object {
   Scene& scene() const { return *scene_; }
   // Path of names from the scene root, "Player/Body/Heel".
   std::string Path() const;
+  // The same path written into out (its storage kept: no allocation once it is long enough).
+  void WritePath(std::string& out) const;
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

@@ -9,6 +9,8 @@ Object::Object() : token_(std::make_shared<const Object*>(this)) {
   id_ = e ? e->NextInstanceId() : 0;
 }
 
-Object::~Object() = default;
+Object::~Object() {
+  if (Engine* e = Engine::TryCurrent()) e->NoteObjectGone();
+}
 
 }  // namespace engine

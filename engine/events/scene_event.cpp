@@ -20,7 +20,10 @@ void Report(const std::string& line) {
 void SceneEventBase::RecordFired() const {
   Engine* e = Engine::TryCurrent();
   if (!e || !owner_) return;
-  e->frameRecord().events.push_back({owner_->gameObject().Path(), owner_->TypeName(), name_});
+  FiredEvent& fired = e->frameRecord().AddEvent();
+  owner_->gameObject().WritePath(fired.objectPath);
+  fired.component = owner_->TypeName();
+  fired.event = name_;
 }
 
 bool SceneEventBase::Enter() const {

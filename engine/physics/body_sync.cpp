@@ -113,7 +113,7 @@ void PhysicsSystem::Impl::EnsureShape(Collider& c) {
 void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
   BodyState& st = rb.State();
   PhysicsWorld* w = st.world;
-  std::vector<Suspended> suspended = SuspendJoints(rb);
+  const size_t suspendedFrom = SuspendJoints(rb);
   if (w) {
     w->RemoveBody(*st.body);
     st.world = nullptr;
@@ -166,7 +166,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
   st.body->setInterpolationWorldTransform(pose);
   st.shapeDirty = false;
   if (w) AddBodyToWorld(rb, *w);
-  ResumeJoints(rb, suspended);
+  ResumeJoints(rb, suspendedFrom);
 }
 
 void PhysicsSystem::Impl::FollowChildren(Rigidbody& rb) {

@@ -1,5 +1,6 @@
 #include "engine/physics/contact_listeners.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_state.h"
@@ -11,6 +12,11 @@ namespace {
 
 constexpr unsigned kContactHooks = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit;
 constexpr unsigned kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit;
+
+std::int64_t GoneNow() {
+  const Engine* e = Engine::TryCurrent();
+  return e ? e->ObjectsGone() : -1;
+}
 
 std::int64_t Newest(const GameObject& o) {
   const auto& list = o.Components();
@@ -24,6 +30,7 @@ void Collect(ContactListeners& l, const GameObject& o, const Component* skipA, c
     if (contact) l.contact.push_back(c.get());
     if (contact && c->HasHooks(kHookCollisionStay)) l.contactStay = true;
     if (trigger) l.trigger.push_back(c.get());
+    if (trigger && c->HasHooks(kHookTriggerStay)) l.triggerStay = true;
     if (contact || trigger) l.alive.push_back(c->LifetimeToken());
   }
 }
@@ -44,6 +51,8 @@ const ContactListeners& ListenersOf(Collider& collider) {
   l.trigger.clear();
   l.alive.clear();
   l.contactStay = false;
+  l.triggerStay = false;
+  l.goneAt = GoneNow();  // everything listed is alive: it was just found on the objects
   Collect(l, own, &collider, body);
   if (bodyObject) Collect(l, *bodyObject, body, nullptr);
   l.ownCount = own.Components().size();
@@ -62,7 +71,10 @@ const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std:
   if (l.built && l.epoch == epoch) {
     bool allAlive = true;
     for (const auto& token : l.alive) allAlive = allAlive && !token.expired();
-    if (allAlive) return l;
+    if (allAlive) {
+      l.goneAt = GoneNow();
+      return l;
+    }
   }
   ListenersOf(collider);
   l.epoch = epoch;

@@ -22,6 +22,7 @@ struct ContactListeners {
   std::vector<Component*> trigger;  // with an OnTriggerEnter, Stay or Exit hook
   std::vector<std::weak_ptr<const Object*>> alive;  // the lifetime tokens of both lists' components
   bool contactStay = false;  // one of contact has an OnCollisionStay hook
+  bool triggerStay = false;  // one of trigger has an OnTriggerStay hook
   // What the lists were built from: each object's component count and newest component (a
   // component is only ever appended or removed), and the body's id.
   std::size_t ownCount = 0, bodyCount = 0;
@@ -29,6 +30,7 @@ struct ContactListeners {
   bool built = false;
   std::int64_t epoch = -1;  // the listener epoch at which the lists were last known to be right
   std::int64_t checkedIn = -1;  // the delivery round that last checked them (once a round will do)
+  std::int64_t goneAt = -1;  // the engine's count of objects gone when all of them were last alive
 };
 
 // The collider's listeners, brought up to date first.

@@ -135,6 +135,11 @@ void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
   (sideA ? r.namedA : r.namedB) = true;
 }
 
+bool ContactTracker::StayUnheard(Collider& c, bool trigger) const {
+  const ContactListeners& l = c.State().listeners;
+  return l.built && l.epoch == listenEpoch_ && l.goneAt == gone_ && !(trigger ? l.triggerStay : l.contactStay);
+}
+
 bool ContactTracker::HearsStays(Collider& c) const {
   const ContactListeners& l = c.State().listeners;
   return !l.built || l.epoch != listenEpoch_ || l.contactStay;
@@ -218,6 +223,8 @@ void ContactTracker::Dispatch() {
   // One record per collider pair: compound children and several manifolds fold together. Within a
   // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
   SortPending();
+  const Engine* engine = Engine::TryCurrent();
+  gone_ = engine ? engine->ObjectsGone() : -1;
 
   // Diff against the previous step in key order.
   events_.clear();
@@ -256,11 +263,13 @@ void ContactTracker::Dispatch() {
       // A side whose stay nobody hooks keeps its points as they were (stale) until one does.
       const bool pointsA = kindA != Kind::Stay || HearsStays(*p.a);
       const bool pointsB = kindB != Kind::Stay || HearsStays(*p.b);
+      const Kind deliverA = kindA == Kind::Stay && StayUnheard(*p.a, p.trigger) ? Kind::None : kindA;
+      const Kind deliverB = kindB == Kind::Stay && StayUnheard(*p.b, p.trigger) ? Kind::None : kindB;
       // A sleeping pair's manifold has not changed since the record was filled.
       bool unchanged = !newSide && !(pointsA && p.heardA && r.staleA) && !(pointsB && p.heardB && r.staleB);
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
       if (!unchanged) Fill(r, ci, cj, pointsA, pointsB);
-      events_.push_back({kindA, kindB, false, next_.size() - 1});
+      if (deliverA != Kind::None || deliverB != Kind::None) events_.push_back({deliverA, deliverB, false, next_.size() - 1});
       ++pi;
       ci = cj;
     } else if (takePrev) {
@@ -280,6 +289,8 @@ void ContactTracker::Dispatch() {
         spare_.pop_back();
       } else {
         r = std::make_unique<Record>();
+        // The pool's list at its full size, made along with a record rather than when pairs end.
+        if (spare_.capacity() < kMaxSpare) spare_.reserve(kMaxSpare);
       }
       const Pending& p = pending_[ci];
       r->idA = p.idA;
@@ -311,11 +322,19 @@ void ContactTracker::Dispatch() {
     WarmDelivery(i, end);
     for (size_t k = i; k < end; ++k) Deliver(events_[k], RecordOf(events_[k]));
   }
-  // Ended records go back to the pool, emptied of their references.
+  // Ended records go back to the pool, emptied of their references; their points keep their
+  // storage, so that a pair beginning later allocates nothing.
   for (Entry& e : previous_) {
     if (!e.record) continue;
-    *e.record = Record{};
-    if (spare_.size() < 4096) spare_.push_back(std::move(e.record));
+    if (spare_.size() >= kMaxSpare) continue;
+    Record& r = *e.record;
+    std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
+    r = Record{};
+    pointsA.clear();
+    pointsB.clear();
+    r.forA.contacts_ = std::move(pointsA);
+    r.forB.contacts_ = std::move(pointsB);
+    spare_.push_back(std::move(e.record));
   }
   previous_.swap(next_);
   next_.clear();

@@ -121,6 +121,11 @@ class ContactTracker {
   // Whether a stay of this collider's contacts reaches a stay hook (so its side's points must be
   // filled); yes when its listeners are not known to be current.
   bool HearsStays(Collider& c) const;
+  // Whether a stay of this collider's pair can be left undelivered: its listeners are known to be
+  // exactly the ones listed (none made since the epoch, no object gone since they were last seen
+  // alive) and none of them hooks stays of this kind, so delivering would call nothing and change
+  // nothing.
+  bool StayUnheard(Collider& c, bool trigger) const;
   void Name(Record& r, bool sideA, const Pending& p);
   void Deliver(const Event& e, Record& r);
   void Side(Kind kind, Record& r, bool sideA);
@@ -151,10 +156,12 @@ class ContactTracker {
   std::vector<Entry> previous_;
   std::vector<Entry> next_;
   std::vector<std::unique_ptr<Record>> spare_;
+  static constexpr size_t kMaxSpare = 4096;
   std::vector<Event> events_;
   std::vector<Component*> targets_;
   std::int64_t epoch_ = 0;
   std::int64_t listenEpoch_ = 0;
+  std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began
   std::int64_t removals_ = 0, removalsSeen_ = 0;
   bool trustRaw_ = false;
   float warmSink_ = 0;  // what the warming loops read, kept so that they are not optimised away

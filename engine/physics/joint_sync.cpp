@@ -12,19 +12,20 @@ namespace engine {
 
 using namespace physics_internal;
 
-std::vector<PhysicsSystem::Impl::Suspended> PhysicsSystem::Impl::SuspendJoints(Rigidbody& rb) {
-  std::vector<Suspended> out;
+size_t PhysicsSystem::Impl::SuspendJoints(Rigidbody& rb) {
+  const size_t from = suspended.size();
   for (ConfigurableJoint* j : joints) {
     JointState& js = j->State();
     if (!js.constraint || (js.own != &rb && js.connected != &rb)) continue;
     DetachJoint(*j);
-    out.push_back({j, rb.State().comOffset});
+    suspended.push_back({j, rb.State().comOffset});
   }
-  return out;
+  return from;
 }
 
-void PhysicsSystem::Impl::ResumeJoints(Rigidbody& rb, const std::vector<Suspended>& list) {
-  for (const Suspended& s : list) {
+void PhysicsSystem::Impl::ResumeJoints(Rigidbody& rb, size_t from) {
+  for (size_t i = from; i < suspended.size(); ++i) {
+    const Suspended s = suspended[i];
     JointState& js = s.joint->State();
     if (!js.constraint) continue;
     btTransform shift = rb.State().comOffset.inverse() * s.oldCom;
@@ -39,6 +40,7 @@ void PhysicsSystem::Impl::ResumeJoints(Rigidbody& rb, const std::vector<Suspende
     js.world = w;
     w->AddConstraint(*js.constraint);
   }
+  suspended.erase(suspended.begin() + static_cast<std::ptrdiff_t>(from), suspended.end());
 }
 
 void PhysicsSystem::Impl::DetachJoint(ConfigurableJoint& j) {

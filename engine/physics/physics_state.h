@@ -116,6 +116,9 @@ struct BodyState {
   std::int64_t writtenStep = -1;     // the step whose pose curPos holds
   MotionRelay relay;
   std::vector<Rigidbody*>* moved = nullptr;  // where the relay lists it, while registered
+  size_t bodySlot = static_cast<size_t>(-1);          // in the service's list of bodies
+  size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
+  std::vector<Collider*> attached;   // colliders whose ColliderState::body is this body
 };
 
 inline void MotionRelay::getWorldTransform(btTransform& out) const { out = state->body->getWorldTransform(); }
@@ -145,6 +148,8 @@ struct ColliderState {
   bool registered = false;
   bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
   ContactListeners listeners;        // who hears its contacts (contact_listeners.h)
+  size_t slot = static_cast<size_t>(-1);          // in the service's list of colliders
+  size_t attachedSlot = static_cast<size_t>(-1);  // in its body's BodyState::attached
 };
 
 struct JointState {

@@ -36,6 +36,7 @@ void PhysicsSystem::Impl::DropWorld(Scene& scene) {
   for (size_t i = 0; i < worlds.size(); ++i) {
     if (worlds[i].first != &scene) continue;
     PhysicsWorld* w = worlds[i].second.get();
+    w->ReleasePairs();
     // Anything still in it (kept objects not yet moved) leaves it now; the next step files it again,
     // joints with their rest pose.
     for (ConfigurableJoint* j : joints)
@@ -53,7 +54,32 @@ void PhysicsSystem::Impl::DropWorld(Scene& scene) {
 
 std::uint32_t PhysicsSystem::Impl::Mask(int layer) const { return sys.matrix_.Row(layer); }
 
+void PhysicsSystem::Impl::SetBodyOf(Collider& c, Rigidbody* body) {
+  ColliderState& cs = c.State();
+  if (cs.body == body) return;
+  if (cs.body) {
+    std::vector<Collider*>& list = cs.body->State().attached;
+    Collider* last = list.back();
+    list[cs.attachedSlot] = last;
+    last->State().attachedSlot = cs.attachedSlot;
+    list.pop_back();
+    cs.attachedSlot = static_cast<size_t>(-1);
+  }
+  cs.body = body;
+  if (body) {
+    cs.attachedSlot = body->State().attached.size();
+    body->State().attached.push_back(&c);
+  }
+}
+
+void PhysicsSystem::Impl::PrepareRemoval(PhysicsWorld* w) {
+  if (w && w->scene() && w->scene()->IsUnloading()) w->ReleasePairs();
+}
+
 void PhysicsSystem::Impl::Sync(double dt) {
+  bodies.Tidy();
+  colliders.Tidy();
+  interpolated.Tidy();
   for (Collider* c : colliders) ResolveCollider(*c);
   for (Rigidbody* rb : bodies) SyncBody(*rb, dt);
   for (Collider* c : colliders) SyncStandalone(*c);
@@ -84,6 +110,7 @@ PhysicsSystem::~PhysicsSystem() {
   }
   for (Collider* c : impl_->colliders) {
     impl_->RemoveStandalone(*c);
+    Impl::SetBodyOf(*c, nullptr);
     c->State().system = nullptr;
     c->State().registered = false;
   }
@@ -162,9 +189,14 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   st.shapeDirty = true;
   st.seenValid = false;
   st.havePoses = false;
-  impl_->bodies.push_back(&body);
+  impl_->bodies.Add(body);
+  // Room for every body to move in one step, made while a scene loads rather than in play.
+  if (impl_->moved.capacity() < impl_->bodies.size()) {
+    impl_->moved.reserve(2 * impl_->bodies.size());
+    impl_->writeOrder.reserve(2 * impl_->bodies.size());
+  }
   st.moved = &impl_->moved;
-  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.push_back(&body);
+  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.Add(body);
   ++impl_->listenEpoch;
   // Colliders below it now belong to it.
   Impl::ForEachCollider(body.transform(), [](Collider& c) { c.State().seenValid = false; });
@@ -173,24 +205,23 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
   BodyState& st = body.State();
   if (st.system != this) return;
+  Impl::PrepareRemoval(st.world);
   impl_->RemoveBodyFromWorld(body, true);
   ++impl_->listenEpoch;
-  auto& v = impl_->bodies;
-  v.erase(std::remove(v.begin(), v.end(), &body), v.end());
-  auto& vi = impl_->interpolated;
-  vi.erase(std::remove(vi.begin(), vi.end(), &body), vi.end());
+  impl_->bodies.Remove(body);
+  impl_->interpolated.Remove(body);
+  // Bullet lists the bodies it moves only during a step; between steps the list is empty.
   auto& vm = impl_->moved;
-  vm.erase(std::remove(vm.begin(), vm.end(), &body), vm.end());
+  if (!vm.empty()) vm.erase(std::remove(vm.begin(), vm.end(), &body), vm.end());
   st.moved = nullptr;
   st.system = nullptr;
-  for (Collider* c : impl_->colliders) {
+  while (!st.attached.empty()) {
+    Collider* c = st.attached.back();
+    Impl::SetBodyOf(*c, nullptr);
     ColliderState& cs = c->State();
-    if (cs.body == &body) {
-      cs.body = nullptr;
-      cs.seenValid = false;
-      cs.shapeDirty = true;
-      cs.standaloneDirty = true;
-    }
+    cs.seenValid = false;
+    cs.shapeDirty = true;
+    cs.standaloneDirty = true;
   }
   st.children.clear();
 }
@@ -201,28 +232,35 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   cs.registered = true;
   cs.system = this;
   cs.seenValid = false;
-  cs.body = nullptr;
+  Impl::SetBodyOf(collider, nullptr);
   cs.shapeDirty = true;
   cs.standaloneDirty = true;
-  impl_->colliders.push_back(&collider);
+  impl_->colliders.Add(collider);
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
   ColliderState& cs = collider.State();
   if (!cs.registered) return;
   impl_->tracker.ColliderRemoved();
+  Impl::PrepareRemoval(cs.world);
   impl_->RemoveStandalone(collider);
   Rigidbody* body = cs.body;
-  cs.body = nullptr;
+  Impl::SetBodyOf(collider, nullptr);
   cs.registered = false;
   cs.system = nullptr;
-  auto& v = impl_->colliders;
-  v.erase(std::remove(v.begin(), v.end(), &collider), v.end());
+  impl_->colliders.Remove(collider);
   if (body) {
     // The body's shape still points at this collider's: rebuild it now, before the shape goes.
-    body->State().shapeDirty = true;
-    if (body->State().world) impl_->RebuildBody(*body);
-    else body->State().body->setCollisionShape(&body->State().empty);
+    // In a scene that is going away the body only leaves its world (the next step would rebuild
+    // it, if it stayed).
+    BodyState& bs = body->State();
+    bs.shapeDirty = true;
+    if (bs.world && bs.world->scene() && bs.world->scene()->IsUnloading()) {
+      Impl::PrepareRemoval(bs.world);
+      impl_->RemoveBodyFromWorld(*body, false);
+    }
+    if (bs.world) impl_->RebuildBody(*body);
+    else bs.body->setCollisionShape(&bs.empty);
   }
 }
 
@@ -246,16 +284,16 @@ void PhysicsSystem::RemoveJoint(ConfigurableJoint& joint) {
 void PhysicsSystem::BodyShapeChanged(Rigidbody& body) { body.State().shapeDirty = true; }
 
 void PhysicsSystem::InterpolationChanged(Rigidbody& body) {
-  auto& v = impl_->interpolated;
-  v.erase(std::remove(v.begin(), v.end(), &body), v.end());
-  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) v.push_back(&body);
+  // Out and in again: it goes to the end of the list, as before.
+  impl_->interpolated.Remove(body);
+  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.Add(body);
 }
 
 void PhysicsSystem::ApplyKinematic(Rigidbody& body) {
   BodyState& st = body.State();
   PhysicsWorld* w = st.world;
   // Bullet only switches a body cleanly out of the world; its contacts carry on across the re-add.
-  std::vector<Impl::Suspended> suspended = impl_->SuspendJoints(body);
+  const size_t suspendedFrom = impl_->SuspendJoints(body);
   if (w) {
     w->RemoveBody(*st.body);
     st.world = nullptr;
@@ -272,7 +310,7 @@ void PhysicsSystem::ApplyKinematic(Rigidbody& body) {
   }
   st.havePoses = false;
   if (w && !st.world) impl_->AddBodyToWorld(body, *w);
-  impl_->ResumeJoints(body, suspended);
+  impl_->ResumeJoints(body, suspendedFrom);
 }
 
 void PhysicsSystem::ApplyMassProperties(Rigidbody& body) {

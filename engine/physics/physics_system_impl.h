@@ -19,6 +19,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/slot_list.h"
 
 namespace engine {
 
@@ -71,11 +72,13 @@ inline bool Registered(const Rigidbody* rb) { return rb && rb->IsActiveAndEnable
 struct PhysicsSystem::Impl {
   PhysicsSystem& sys;
   std::vector<std::pair<Scene*, std::unique_ptr<PhysicsWorld>>> worlds;
-  std::vector<Rigidbody*> bodies;
-  std::vector<Collider*> colliders;
+  // Registered bodies and colliders, in the order they came (slot_list.h: removal in O(1)).
+  SlotList<Rigidbody> bodies{[](Rigidbody& rb) -> size_t& { return rb.State().bodySlot; }};
+  SlotList<Collider> colliders{[](Collider& c) -> size_t& { return c.State().slot; }};
   std::vector<ConfigurableJoint*> joints;
-  std::vector<Rigidbody*> moved;         // bodies Bullet moved in the last step (MotionRelay)
-  std::vector<Rigidbody*> interpolated;  // bodies drawn between their last two poses
+  std::vector<Rigidbody*> moved;  // bodies Bullet moved in the last step (MotionRelay)
+  // Bodies drawn between their last two poses.
+  SlotList<Rigidbody> interpolated{[](Rigidbody& rb) -> size_t& { return rb.State().interpolatedSlot; }};
   bool queryDirty = true;
   ContactTracker tracker;
   // Grows when listeners may have come: objects made (seen through the engine's id counter), bodies
@@ -103,8 +106,11 @@ struct PhysicsSystem::Impl {
     ConfigurableJoint* joint;
     btTransform oldCom;
   };
-  std::vector<Suspended> SuspendJoints(Rigidbody& rb);
-  void ResumeJoints(Rigidbody& rb, const std::vector<Suspended>& list);
+  // Suspended joints wait on a stack (a rebuild may run inside a kinematic switch): SuspendJoints
+  // pushes the body's and returns where they start, ResumeJoints takes them off from there.
+  std::vector<Suspended> suspended;
+  size_t SuspendJoints(Rigidbody& rb);
+  void ResumeJoints(Rigidbody& rb, size_t from);
   void AddBodyToWorld(Rigidbody& rb, PhysicsWorld& w);
 
   void ApplyGravityFlag(Rigidbody& rb);
@@ -130,6 +136,8 @@ struct PhysicsSystem::Impl {
   // Poses of the bodies Bullet moved, to their transforms, parents before children (a body on a
   // child object of another is written after it, so that it ends where the simulation has it).
   void WriteBack();
+  std::vector<Rigidbody*> writeOrder;  // kept storage for the write-back's order by depth
+  std::vector<size_t> depthStarts;
 
   // ---- colliders ----
   template <class F>
@@ -139,6 +147,11 @@ struct PhysicsSystem::Impl {
     for (Transform* child : t.Children()) ForEachCollider(*child, f);
   }
   Rigidbody* FindBody(Collider& c);
+  // The body a collider belongs to; the body lists its colliders, so that leaving touches only them.
+  static void SetBodyOf(Collider& c, Rigidbody* body);
+  // A scene going away takes its world with it: before the first of its objects leaves Bullet,
+  // the world's pairs are let go all at once, so that no removal sweeps them (each would).
+  static void PrepareRemoval(PhysicsWorld* w);
 
   void ResolveCollider(Collider& c);
   bool Standalone(Collider& c);

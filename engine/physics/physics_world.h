@@ -31,6 +31,11 @@ class PhysicsWorld {
   void AddConstraint(btTypedConstraint& c);
   void RemoveConstraint(btTypedConstraint& c);
 
+  // Ends every pair Bullet's broadphase holds, with its manifold, in one pass: for a world whose
+  // objects are all about to leave it (its scene is going), since each removal would otherwise
+  // sweep every pair. A step afterwards finds the pairs again.
+  void ReleasePairs();
+
   void Step(double dt);
   std::int64_t stepCount() const { return steps_; }
 

@@ -12,11 +12,17 @@ namespace engine {
 using namespace physics_internal;
 
 void PhysicsSystem::Impl::WriteBack() {
-  bool nested = false;
-  for (Rigidbody* rb : moved) nested = nested || rb->State().depth > 0;
-  if (nested)
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](Rigidbody* a, Rigidbody* b) { return a->State().depth < b->State().depth; });
+  int deepest = 0;
+  for (Rigidbody* rb : moved) deepest = std::max(deepest, rb->State().depth);
+  if (deepest > 0) {
+    // By depth, keeping Bullet's order within a depth (a counting sort into kept storage).
+    depthStarts.assign(static_cast<size_t>(deepest) + 2, 0);
+    for (Rigidbody* rb : moved) ++depthStarts[static_cast<size_t>(rb->State().depth) + 1];
+    for (size_t d = 1; d < depthStarts.size(); ++d) depthStarts[d] += depthStarts[d - 1];
+    writeOrder.resize(moved.size());
+    for (Rigidbody* rb : moved) writeOrder[depthStarts[static_cast<size_t>(rb->State().depth)]++] = rb;
+    moved.swap(writeOrder);
+  }
   for (Rigidbody* rb : moved) {
     BodyState& st = rb->State();
     if (!st.world || rb->isKinematic_) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
+  static_cast<void>(BulletMemoryRecycled());  // links in Bullet's allocator, installed before main
   state_->owner = this;
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &state_->empty, btVector3(0.1f, 0.1f, 0.1f));
   info.m_linearDamping = 0;

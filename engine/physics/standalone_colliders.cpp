@@ -34,7 +34,7 @@ void PhysicsSystem::Impl::ResolveCollider(Collider& c) {
   if (rb != cs.body) {
     ++listenEpoch;
     if (cs.body) cs.body->State().shapeDirty = true;
-    cs.body = rb;
+    SetBodyOf(c, rb);
     cs.shapeDirty = true;  // a mesh becomes its hull on a body, and back
     if (rb) rb->State().shapeDirty = true;
     cs.standaloneDirty = true;

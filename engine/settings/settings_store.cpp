@@ -53,9 +53,9 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
     const bool bad = name.rfind(badPrefix, 0) == 0;
     if (!bad && name.rfind(prefix, 0) != 0) continue;
-    long pid = std::strtol(name.c_str() + (bad ? badPrefix : prefix).size(), nullptr, 10);
 #ifndef __EMSCRIPTEN__
     // A live process (this one, or another game saving right now) may still rename it.
+    long pid = std::strtol(name.c_str() + (bad ? badPrefix : prefix).size(), nullptr, 10);
     if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
 #endif
     fs::remove(it->path(), ec);

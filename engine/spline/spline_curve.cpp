@@ -247,19 +247,24 @@ SplineSample SplineCurve::Project(Vector3 point, double fromPercent, double toPe
 
   // Coarse scan.
   const int steps = std::max(2, static_cast<int>(std::ceil((g1 - g0) * kScanPerSegment)));
-  std::vector<double> gs(static_cast<size_t>(steps) + 1), ds(gs.size());
+  std::vector<double>& gs = scanG_;
+  std::vector<double>& ds = scanD_;
+  gs.resize(static_cast<size_t>(steps) + 1);
+  ds.resize(gs.size());
   for (int i = 0; i <= steps; ++i) {
     gs[static_cast<size_t>(i)] = i == steps ? g1 : g0 + (g1 - g0) * i / steps;
     ds[static_cast<size_t>(i)] = dist2(gs[static_cast<size_t>(i)]);
   }
-  // The local minima of the scan, nearest first.
-  std::vector<size_t> minima;
+  // The local minima of the scan, nearest first (equally near ones in scan order).
+  std::vector<size_t>& minima = minima_;
+  minima.clear();
   for (size_t i = 0; i < gs.size(); ++i) {
     bool left = i == 0 || ds[i] <= ds[i - 1];
     bool right = i + 1 == gs.size() || ds[i] <= ds[i + 1];
     if (left && right) minima.push_back(i);
   }
-  std::stable_sort(minima.begin(), minima.end(), [&](size_t a, size_t b) { return ds[a] < ds[b]; });
+  for (size_t i = 1; i < minima.size(); ++i)
+    for (size_t j = i; j > 0 && ds[minima[j]] < ds[minima[j - 1]]; --j) std::swap(minima[j], minima[j - 1]);
   if (minima.size() > kCandidates) minima.resize(kCandidates);
 
   // Golden-section refinement of each candidate between its scan neighbours.

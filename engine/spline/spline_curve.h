@@ -53,6 +53,9 @@ class SplineCurve {
     std::vector<double> knots;     // cumulative length inside the segment at u = i / kSubdivisions
   };
   static constexpr int kSubdivisions = 16;
+  // Project's scan, kept between calls so that following a curve every frame allocates nothing.
+  mutable std::vector<double> scanG_, scanD_;
+  mutable std::vector<size_t> minima_;
 
   void Build(std::vector<Vec3d> positions, std::vector<Vec3d> ups);
   Vec3d Position(double g) const;    // g = segment index + u
