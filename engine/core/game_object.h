@@ -89,11 +89,19 @@ class GameObject : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // The same into a list the caller keeps (cleared first), so a per-step caller allocates
+  // nothing once the list has grown to its size.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     VisitHierarchy(includeInactive, [&](const GameObject& o) {
-      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      for (auto& c : o.components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent() const {

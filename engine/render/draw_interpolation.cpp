@@ -44,7 +44,8 @@ void DrawInterpolation::OnDisable() {
 
 void DrawInterpolation::RecordStep(std::int64_t step) {
   own_.Record(transform(), step, snapDistance);
-  for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>())
+  gameObject().GetComponentsInChildren(renderers_);
+  for (MeshRenderer* r : renderers_)
     r->DrawPoseRecord().Record(r->transform(), step, snapDistance);
 }
 

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class MeshRenderer;
 class Transform;
 
 // A transform's world poses after the last two fixed steps.
@@ -53,6 +54,7 @@ class DrawInterpolation : public Component {
 
  private:
   StepPoses own_;
+  std::vector<MeshRenderer*> renderers_;  // kept between steps, so a step allocates nothing
 };
 
 // The recording: every enabled DrawInterpolation, after every fixed step, and the frame's share

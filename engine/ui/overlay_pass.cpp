@@ -13,17 +13,6 @@
 
 namespace engine {
 
-namespace {
-// The interface elements under o, parents first, skipping inactive branches (as
-// GetComponentsInChildren does, but into a list kept between frames).
-void CollectElements(const GameObject& o, std::vector<UIRect*>& out) {
-  for (const auto& c : o.Components())
-    if (auto* el = dynamic_cast<UIRect*>(c.get()); el && !c->IsDestroying()) out.push_back(el);
-  for (const Transform* child : o.transform().Children())
-    if (child->gameObject().ActiveSelf()) CollectElements(child->gameObject(), out);
-}
-}  // namespace
-
 OverlayPass::OverlayPass() = default;
 OverlayPass::~OverlayPass() = default;
 
@@ -74,8 +63,8 @@ void OverlayPass::Draw(int w, int h, const std::vector<Canvas*>& canvasesIn, con
   const float fh = static_cast<float>(h);
   for (Canvas* canvas : canvases) {
     const float scale = canvas->Scale(w, h);
-    elements_.clear();
-    CollectElements(canvas->gameObject(), elements_);
+    // Parents first, inactive branches skipped; the list is kept between frames.
+    canvas->gameObject().GetComponentsInChildren(elements_);
     for (UIRect* el : elements_) {
       if (!el->IsActiveAndEnabled() || el->GetCanvas() != canvas) continue;
       const Rect r = el->ScreenRect(w, h);
