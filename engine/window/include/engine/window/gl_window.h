@@ -49,7 +49,4 @@ class GLWindow {
   std::string renderer_;
 };
 
-// The GLSL header that matches the current context (#version and precision lines).
-const char* GlslHeader();
-
 }  // namespace engine
