@@ -50,7 +50,8 @@ fi
 
 sources=('*.cpp' '*.h' '*.c')
 changes() {
-  git diff -U0 --no-color --no-ext-diff --no-renames "$base" -- "${sources[@]}"
+  # A moved file (git mv) counts only for the lines changed in it, not as new.
+  git diff -U0 --no-color --no-ext-diff -M -l0 "$base" -- "${sources[@]}"
   # New files not yet added: every line of them is a changed line.
   git ls-files --others --exclude-standard -z -- "${sources[@]}" |
     while IFS= read -r -d '' f; do

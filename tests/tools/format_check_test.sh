@@ -30,11 +30,14 @@ origin=$work/origin
 mkdir -p "$origin/scripts"
 cp "$src/.clang-format" "$origin/"
 cp "$src/scripts/format.sh" "$origin/scripts/"
-printf 'int  old_layout( int a ){return a;}\n' > "$origin/old.cpp"
+{
+  printf 'int  old_layout( int a ){return a;}\n'
+  for i in 1 2 3 4 5 6 7 8; do printf 'int kept%d(int a) { return a + %d; }\n' $i $i; done
+} > "$origin/old.cpp"
 git -C "$origin" init -q
 git -C "$origin" add -A
 git -C "$origin" commit -qm start
-old_line=$(cat "$origin/old.cpp")
+old_line=$(head -1 "$origin/old.cpp")
 
 # A clean clone of main: nothing changed, nothing to say.
 git clone -q "$origin" "$work/clean"
@@ -60,6 +63,16 @@ expect "branch, formatted" 0 "are formatted" -- bash "$repo/scripts/format.sh" -
 grep -qx 'int edited(int a) { return a; }' "$repo/old.cpp" || fail "format left the edited line as it was"
 grep -qx 'int committed(int a) { return a; }' "$repo/committed.cpp" || fail "format left the committed line"
 grep -qx 'int brand_new(int a) { return a; }' "$repo/brand_new.h" || fail "format left the new file"
+
+# A file moved to another folder, with one line changed: only that line is the branch's.
+mkdir -p "$repo/lib"
+git -C "$repo" mv old.cpp lib/old.cpp
+printf 'int  moved_edit( int a ){return a;}\n' >> "$repo/lib/old.cpp"
+expect "moved, unformatted" 1 "lib/old.cpp" -- bash "$repo/scripts/format.sh" --check
+expect "format after a move" 0 "" -- bash "$repo/scripts/format.sh"
+[ "$(head -1 "$repo/lib/old.cpp")" = "$old_line" ] || fail "format laid out a moved file's old lines"
+grep -qx 'int moved_edit(int a) { return a; }' "$repo/lib/old.cpp" || fail "format left the moved file's new line"
+git -C "$repo" mv lib/old.cpp old.cpp
 
 # Other files are not C++: left alone.
 printf '{ "a":1 }\n' > "$repo/data.json"
