@@ -4,8 +4,6 @@
 
 namespace hwtest {
 
-void RegisterTestComponents(engine::ComponentRegistry& registry) {
-  engine::RegisterTweenComponents(registry);
-}
+void RegisterTestComponents(engine::ComponentRegistry& registry) { engine::RegisterTweenComponents(registry); }
 
 }  // namespace hwtest

@@ -4,8 +4,6 @@
 
 namespace hwtest {
 
-void RegisterTestComponents(engine::ComponentRegistry& registry) {
-  engine::RegisterPhysicsComponents(registry);
-}
+void RegisterTestComponents(engine::ComponentRegistry& registry) { engine::RegisterPhysicsComponents(registry); }
 
 }  // namespace hwtest

@@ -14,7 +14,8 @@ namespace {
 const char* GlslHeader() {
   const GLubyte* v = glGetString(GL_VERSION);
   const bool gles = v && std::string(reinterpret_cast<const char*>(v)).find("OpenGL ES") != std::string::npos;
-  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" : "#version 330 core\n";
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+              : "#version 330 core\n";
 }
 
 GLuint Compile(GLenum kind, const std::string& body) {
