@@ -219,7 +219,14 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool pointsA, bo
   }
 }
 
-void ContactTracker::Dispatch() {
+void ContactTracker::Diff() {
+  // A batch nobody delivered (no Contacts phase ran since the last step: a frame schedule without
+  // the physics' delivery) ends unheard rather than late.
+  events_.clear();
+  while (!ended_.empty()) {
+    Recycle(std::move(ended_.back()));
+    ended_.pop_back();
+  }
   // One record per collider pair: compound children and several manifolds fold together. Within a
   // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
   SortPending();
@@ -227,7 +234,6 @@ void ContactTracker::Dispatch() {
   gone_ = engine ? engine->ObjectsGone() : -1;
 
   // Diff against the previous step in key order.
-  events_.clear();
   next_.clear();
   size_t pi = 0, ci = 0;
   size_t warmedP = 0, warmedC = 0;
@@ -245,8 +251,9 @@ void ContactTracker::Dispatch() {
     if (both && previous_[pi].trigger != pending_[ci].trigger) {
       // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
       // or the other way round.
-      const Record& old = *previous_[pi].record;
-      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
+      Record& old = *previous_[pi].record;
+      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, &old});
+      ended_.push_back(std::move(previous_[pi].record));
       ++pi;
       continue;
     }
@@ -269,17 +276,17 @@ void ContactTracker::Dispatch() {
       bool unchanged = !newSide && !(pointsA && p.heardA && r.staleA) && !(pointsB && p.heardB && r.staleB);
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
       if (!unchanged) Fill(r, ci, cj, pointsA, pointsB);
-      if (deliverA != Kind::None || deliverB != Kind::None) events_.push_back({deliverA, deliverB, false, next_.size() - 1});
+      if (deliverA != Kind::None || deliverB != Kind::None) events_.push_back({deliverA, deliverB, &r});
       ++pi;
       ci = cj;
     } else if (takePrev) {
       Record& old = *previous_[pi].record;
       if (KeepAcrossReadd(old)) {
         next_.push_back(std::move(previous_[pi]));
-        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, false,
-                           next_.size() - 1});
+        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, &old});
       } else {
-        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
+        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, &old});
+        ended_.push_back(std::move(previous_[pi].record));
       }
       ++pi;
     } else {
@@ -307,38 +314,46 @@ void ContactTracker::Dispatch() {
       r->heardA = p.heardA;
       r->heardB = p.heardB;
       Fill(*r, ci, cj, true, true);
+      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, r.get()});
       next_.push_back({p.idA, p.idB, p.trigger, std::move(r)});
-      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
-                         next_.size() - 1});
       ci = cj;
     }
   }
   pending_.clear();
-  trustRaw_ = removals_ == removalsSeen_;
-  removalsSeen_ = removals_;
-  // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
-  for (size_t i = 0; i < events_.size(); i += kChunk) {
-    const size_t end = std::min(events_.size(), i + kChunk);
-    WarmDelivery(i, end);
-    for (size_t k = i; k < end; ++k) Deliver(events_[k], RecordOf(events_[k]));
-  }
-  // Ended records go back to the pool, emptied of their references; their points keep their
-  // storage, so that a pair beginning later allocates nothing.
-  for (Entry& e : previous_) {
-    if (!e.record) continue;
-    if (spare_.size() >= kMaxSpare) continue;
-    Record& r = *e.record;
-    std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
-    r = Record{};
-    pointsA.clear();
-    pointsB.clear();
-    r.forA.contacts_ = std::move(pointsA);
-    r.forB.contacts_ = std::move(pointsB);
-    spare_.push_back(std::move(e.record));
-  }
   previous_.swap(next_);
   next_.clear();
   ++epoch_;
+}
+
+void ContactTracker::Deliver() {
+  // Raw collider pointers hold while no collider has left since the last round: one that leaves
+  // during this round is freed no earlier than the frame's deferred destruction.
+  trustRaw_ = removals_ == removalsSeen_;
+  removalsSeen_ = removals_;
+  for (size_t i = 0; i < events_.size(); i += kChunk) {
+    const size_t end = std::min(events_.size(), i + kChunk);
+    WarmDelivery(i, end);
+    for (size_t k = i; k < end; ++k) DeliverOne(events_[k]);
+  }
+  events_.clear();
+  while (!ended_.empty()) {
+    Recycle(std::move(ended_.back()));
+    ended_.pop_back();
+  }
+}
+
+// Ended records go back to the pool, emptied of their references; their points keep their
+// storage, so that a pair beginning later allocates nothing.
+void ContactTracker::Recycle(std::unique_ptr<Record> record) {
+  if (spare_.size() >= kMaxSpare) return;
+  Record& r = *record;
+  std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
+  r = Record{};
+  pointsA.clear();
+  pointsB.clear();
+  r.forA.contacts_ = std::move(pointsA);
+  r.forB.contacts_ = std::move(pointsB);
+  spare_.push_back(std::move(record));
 }
 
 size_t ContactTracker::WarmPrevious(size_t first) {
@@ -381,7 +396,7 @@ int ContactTracker::WarmDelivery(size_t first, size_t last) {
   int sum = 0;
   for (size_t i = first; i < last; ++i) {
     const Event& e = events_[i];
-    const Record& r = RecordOf(e);
+    const Record& r = *e.record;
     for (Collider* c : {e.kindA != Kind::None ? r.rawA : nullptr, e.kindB != Kind::None ? r.rawB : nullptr}) {
       if (!c) continue;
       const ContactListeners& l = c->State().listeners;
@@ -449,17 +464,23 @@ bool ContactTracker::KeepAcrossReadd(const Record& r) const {
   if (!a->State().registered || !b->State().registered) return false;
   const PhysicsHandle* ha = HandleOf(*a);
   const PhysicsHandle* hb = HandleOf(*b);
-  // Re-added during the last dispatch or since: the pair may be missing from this scan only.
-  return ha->readdEpoch + 1 >= epoch_ || hb->readdEpoch + 1 >= epoch_;
+  // Re-added since the last Diff (in a hook of its delivery, or by this step's sync): the pair may be
+  // missing from this scan only.
+  return ha->readdEpoch >= epoch_ || hb->readdEpoch >= epoch_;
 }
 
 void ContactTracker::Forget(PhysicsWorld* world) {
-  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
-                                 [world](const Entry& e) { return e.record->world == world; }),
-                  previous_.end());
+  // Also in the middle of a delivery (a scene replaced from a hook): the world's events still to
+  // come are dropped, and its records wait in ended_ until the delivery is over.
+  for (Event& e : events_)
+    if (e.record->world == world) e.kindA = e.kindB = Kind::None;
+  for (Entry& e : previous_)
+    if (e.record->world == world) ended_.push_back(std::move(e.record));
+  std::erase_if(previous_, [](const Entry& e) { return !e.record; });
 }
 
-void ContactTracker::Deliver(const Event& e, Record& r) {
+void ContactTracker::DeliverOne(const Event& e) {
+  Record& r = *e.record;
   if (e.kindA == Kind::Exit || e.kindB == Kind::Exit) {
     for (Collision* c : {&r.forA, &r.forB}) {
       c->contacts_.clear();
@@ -479,8 +500,9 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   if (!(sideA ? r.namedA : r.namedB)) return;
   Engine& engine = Engine::Current();
 
-  // The hooks go to the collider's object and to its body's object; the list is copied before any
-  // hook runs, so that a hook adding components does not disturb it.
+  // The hooks go to the collider's object and to its body's object. The list holds still while they
+  // run: it is rebuilt only by the tracker's own look-ups (a hook adding a component is seen at the
+  // collider's next delivery).
   const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
   const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
   if (list.empty()) {
@@ -489,12 +511,11 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
     (sideA ? r.heardA : r.heardB) = false;
     return;
   }
-  targets_.assign(list.begin(), list.end());
 
   if (r.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
     const unsigned bit = kind == Kind::Enter ? kHookTriggerEnter : kind == Kind::Stay ? kHookTriggerStay : kHookTriggerExit;
-    for (Component* c : targets_) {
+    for (Component* c : list) {
       if (!c->HasHooks(bit) || c->IsDestroying()) continue;
       switch (kind) {
         case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
@@ -508,7 +529,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   const Collision* pc = sideA ? &r.forA : &r.forB;
   const char* hook = kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit";
   const unsigned bit = kind == Kind::Enter ? kHookCollisionEnter : kind == Kind::Stay ? kHookCollisionStay : kHookCollisionExit;
-  for (Component* c : targets_) {
+  for (Component* c : list) {
     if (!c->HasHooks(bit) || c->IsDestroying()) continue;
     switch (kind) {
       case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;

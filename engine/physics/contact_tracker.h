@@ -1,7 +1,11 @@
 // ContactTracker: contacts and trigger overlaps found by walking Bullet's manifolds once per step.
 // A pair is keyed by the two colliders' instance ids (not pointers, so order and reuse cannot break
-// determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
-// the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
+// determinism) and compared with the previous step's pairs for enter/stay/exit. Gathering and
+// delivering are apart: Diff runs in the physics step, after the scan, and leaves the step's events
+// in a plain list with every record already filled; Deliver runs in the frame's Contacts phase and
+// calls the hooks from that list in key order. So no hook ever runs while the tracker is reading
+// Bullet or its own lists, and a hook that changes bodies, removes colliders or destroys objects
+// changes only what the next step gathers. Only pairs that someone hears are tracked, and
 // only a side that hears is filled (contact_listeners.h), at a stay only if one of its listeners hooks
 // stays: a side that starts listening while its pair touches gets an enter, one that stops gets
 // nothing more. With a listener on every body there
@@ -38,12 +42,18 @@ class ContactTracker {
   void ColliderRemoved() { ++removals_; }
   // Adds the touching pairs of one world after its step.
   void Scan(PhysicsWorld& world);
-  // Compares with the previous step and calls the hooks; keeps this step's pairs.
-  void Dispatch();
+  // Compares the scanned pairs with the previous step's, fills the records of this step's events
+  // and keeps the pairs; calls nothing.
+  void Diff();
+  // Calls the hooks of the last Diff's events, in key order, then takes the ended records back.
+  // What a hook changes (bodies, colliders, objects) reaches Bullet and the next Diff, never this
+  // list: every record in it was filled before the first hook ran.
+  void Deliver();
   // A world is going away with its scene: its pairs end without hooks.
   void Forget(PhysicsWorld* world);
   int PairCount() const { return static_cast<int>(previous_.size()); }
-  // Grows by one at the end of every Dispatch.
+  // Grows by one at the end of every Diff: a body re-added to Bullet since the last Diff (in a
+  // hook, or by the next step's sync) carries this step's number.
   std::int64_t Epoch() const { return epoch_; }
 
  private:
@@ -105,10 +115,11 @@ class ContactTracker {
     std::unique_ptr<Record> record;
   };
   enum class Kind { None, Enter, Stay, Exit };
+  // What one pair hears this step. The record is owned by previous_ (a pair that goes on) or by
+  // ended_ (one that ended) until the delivery is over.
   struct Event {
     Kind kindA, kindB;
-    bool fromPrevious;
-    size_t index;
+    Record* record;
   };
 
   // Whether anyone hears the collider's pairs of this kind.
@@ -127,12 +138,13 @@ class ContactTracker {
   // nothing.
   bool StayUnheard(Collider& c, bool trigger) const;
   void Name(Record& r, bool sideA, const Pending& p);
-  void Deliver(const Event& e, Record& r);
+  void DeliverOne(const Event& e);
   void Side(Kind kind, Record& r, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
   // Puts pending_ in key order, and within a key in scan order.
   void SortPending();
-  Record& RecordOf(const Event& e) { return e.fromPrevious ? *previous_[e.index].record : *next_[e.index].record; }
+  // Empties an ended record and keeps it for a pair that begins later.
+  void Recycle(std::unique_ptr<Record> record);
   // The same for the diff: the records of previous_ and what pending_ names from first on, a chunk;
   // returns where the chunk ends.
   size_t WarmPrevious(size_t first);
@@ -157,8 +169,9 @@ class ContactTracker {
   std::vector<Entry> next_;
   std::vector<std::unique_ptr<Record>> spare_;
   static constexpr size_t kMaxSpare = 4096;
+  // The last Diff's events, and the records of the pairs that ended in it, until delivered.
   std::vector<Event> events_;
-  std::vector<Component*> targets_;
+  std::vector<std::unique_ptr<Record>> ended_;
   std::int64_t epoch_ = 0;
   std::int64_t listenEpoch_ = 0;
   std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began
