@@ -392,7 +392,7 @@ size_t ContactTracker::WarmPending(size_t first) {
 
 int ContactTracker::WarmDelivery(size_t first, size_t last) {
   // Raw collider pointers are safe to follow only while no collider has left.
-  if (!trustRaw_) return 0;
+  if (!trustRaw_ || removals_ != removalsSeen_) return 0;
   int sum = 0;
   for (size_t i = first; i < last; ++i) {
     const Event& e = events_[i];
@@ -493,8 +493,11 @@ void ContactTracker::DeliverOne(const Event& e) {
 }
 
 void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
-  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
-  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
+  // A collider that left during this round (a hook switched it off, or destroyed its object at
+  // once) may be freed memory from then on: the rest of the round reads the weak references.
+  const bool raw = trustRaw_ && removals_ == removalsSeen_;
+  Collider* self = raw ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
+  Collider* other = raw ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
   if (!(sideA ? r.namedA : r.namedB)) return;
