@@ -51,7 +51,9 @@ int ContactTracker::HeardOf(const btCollisionObject& o) {
     if (MayBeHeard(*h->collider, false, listenEpoch_)) bits |= kHeardContact;
     if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
     bits |= static_cast<int>(info_.size()) << kInfoShift;
-    info_.push_back({h->collider, h->collider->State().body, h->collider->GetInstanceID()});
+    const ContactListeners& l = h->collider->State().listeners;  // brought up to date just above
+    info_.push_back({h->collider, h->collider->State().body, h->collider->GetInstanceID(), l.goneAt, l.contactStay,
+                     l.triggerStay});
   }
   // The cache is ours to write: Bullet never reads the user indices.
   auto& writable = const_cast<btCollisionObject&>(o);
@@ -61,6 +63,8 @@ int ContactTracker::HeardOf(const btCollisionObject& o) {
 }
 
 void ContactTracker::Scan(PhysicsWorld& world) {
+  const Engine* engine = Engine::TryCurrent();
+  gone_ = engine ? engine->ObjectsGone() : -1;
   btCollisionDispatcher& d = world.dispatcher();
   const int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -85,8 +89,12 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool swap = i1.id < i0.id;
       const ObjectInfo& a = swap ? i1 : i0;
       const ObjectInfo& b = swap ? i0 : i1;
+      // Nothing freed since the table was filled: its listeners are as it says.
+      const bool cachedA = a.goneAt == gone_, cachedB = b.goneAt == gone_;
       pending_.push_back({a.id, b.id, a.collider, b.collider, a.body, b.body, &world, m, swap, asleep,
-                          swap ? heard1 : heard0, swap ? heard0 : heard1, trigger, true, pending_.size()});
+                          swap ? heard1 : heard0, swap ? heard0 : heard1, trigger, true, cachedA, cachedB,
+                          a.contactStay, b.contactStay, !(trigger ? a.triggerStay : a.contactStay),
+                          !(trigger ? b.triggerStay : b.contactStay), pending_.size()});
       continue;
     }
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
@@ -120,19 +128,31 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool heardA = Heard(*a, trigger), heardB = Heard(*b, trigger);
       if (!heardA && !heardB) continue;
       pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, a->State().body, b->State().body, &world,
-                          m, swap, asleep, heardA, heardB, trigger, false, pending_.size()});
+                          m, swap, asleep, heardA, heardB, trigger, false, false, false, false, false, false, false,
+                          pending_.size()});
     }
   }
 }
 
 // A side's record names the other party's object and body from the moment the side first hears the
 // pair (its colliders are set when the record begins).
-void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
+void ContactTracker::Name(Entry& e, bool sideA, const Pending& p) {
+  Record& r = *e.record;
   Collision& c = sideA ? r.forA : r.forB;
-  Rigidbody* other = sideA ? r.bodyB : r.bodyA;
+  Rigidbody* other = sideA ? e.bodyB : e.bodyA;
   c.rigidbody_.Reset(other);
   c.gameObject_.Reset(other ? &other->gameObject() : sideA ? &p.b->gameObject() : &p.a->gameObject());
-  (sideA ? r.namedA : r.namedB) = true;
+  (sideA ? e.namedA : e.namedB) = true;
+}
+
+bool ContactTracker::StayPoints(const Pending& p, bool sideA) const {
+  if (sideA ? p.cachedA : p.cachedB) return sideA ? p.stayPointsA : p.stayPointsB;
+  return HearsStays(sideA ? *p.a : *p.b);
+}
+
+bool ContactTracker::StayQuiet(const Pending& p, bool sideA) const {
+  if (sideA ? p.cachedA : p.cachedB) return sideA ? p.stayQuietA : p.stayQuietB;
+  return StayUnheard(sideA ? *p.a : *p.b, p.trigger);
 }
 
 bool ContactTracker::StayUnheard(Collider& c, bool trigger) const {
@@ -148,28 +168,28 @@ bool ContactTracker::HearsStays(Collider& c) const {
 // Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)):
 // each hearing side names the parties; the points, impulse and velocity are refilled for the sides
 // asked for, and the other side is stale until it is refilled.
-void ContactTracker::Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB) {
+void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, bool pointsB) {
   const Pending& p = pending_[first];
   Rigidbody* ba = p.bodyA;
   Rigidbody* bb = p.bodyB;
-  if (ba != r.bodyA || bb != r.bodyB) {
-    r.bodyA = ba;
-    r.bodyB = bb;
-    r.namedA = r.namedB = false;
+  if (ba != e.bodyA || bb != e.bodyB) {
+    e.bodyA = ba;
+    e.bodyB = bb;
+    e.namedA = e.namedB = false;
   }
+  const bool sameWorld = e.world == p.world;  // the record's is the entry's since it was last written
+  e.world = p.world;
+  pointsA = pointsA && e.heardA && !e.trigger;
+  pointsB = pointsB && e.heardB && !e.trigger;
+  e.staleA = !pointsA && !e.trigger;
+  e.staleB = !pointsB && !e.trigger;
+  // Nothing to write into the record: a stay of sides nobody hooks, already named.
+  if (!pointsA && !pointsB && (!e.heardA || e.namedA) && (!e.heardB || e.namedB) && sameWorld) return;
+  Record& r = *e.record;
   r.world = p.world;
-  if (r.trigger) {
-    if (r.heardA && !r.namedA) Name(r, true, p);
-    if (r.heardB && !r.namedB) Name(r, false, p);
-    return;  // an overlap carries no points
-  }
-  pointsA = pointsA && r.heardA;
-  pointsB = pointsB && r.heardB;
-  r.staleA = !pointsA;
-  r.staleB = !pointsB;
-  if (r.heardA && !r.namedA) Name(r, true, p);
-  if (r.heardB && !r.namedB) Name(r, false, p);
-  if (!pointsA && !pointsB) return;
+  if (e.heardA && !e.namedA) Name(e, true, p);
+  if (e.heardB && !e.namedB) Name(e, false, p);
+  if (!pointsA && !pointsB) return;  // an overlap carries no points
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
@@ -251,42 +271,42 @@ void ContactTracker::Diff() {
     if (both && previous_[pi].trigger != pending_[ci].trigger) {
       // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
       // or the other way round.
-      Record& old = *previous_[pi].record;
-      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, &old});
-      ended_.push_back(std::move(previous_[pi].record));
+      EndPair(previous_[pi]);
       ++pi;
       continue;
     }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
-      Record& r = *next_.back().record;
+      Entry& e = next_.back();
       const Pending& p = pending_[ci];
       // A side that was not listening until now hears a begin; one that stopped hears nothing.
-      const Kind kindA = p.heardA ? (r.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
-      const Kind kindB = p.heardB ? (r.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
-      const bool newSide = (p.heardA && !r.heardA) || (p.heardB && !r.heardB);
-      r.heardA = p.heardA;
-      r.heardB = p.heardB;
+      const Kind kindA = p.heardA ? (e.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
+      const Kind kindB = p.heardB ? (e.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
+      const bool newSide = (p.heardA && !e.heardA) || (p.heardB && !e.heardB);
+      e.heardA = p.heardA;
+      e.heardB = p.heardB;
       // A side whose stay nobody hooks keeps its points as they were (stale) until one does.
-      const bool pointsA = kindA != Kind::Stay || HearsStays(*p.a);
-      const bool pointsB = kindB != Kind::Stay || HearsStays(*p.b);
-      const Kind deliverA = kindA == Kind::Stay && StayUnheard(*p.a, p.trigger) ? Kind::None : kindA;
-      const Kind deliverB = kindB == Kind::Stay && StayUnheard(*p.b, p.trigger) ? Kind::None : kindB;
+      const bool pointsA = kindA != Kind::Stay || StayPoints(p, true);
+      const bool pointsB = kindB != Kind::Stay || StayPoints(p, false);
+      const Kind deliverA = kindA == Kind::Stay && StayQuiet(p, true) ? Kind::None : kindA;
+      const Kind deliverB = kindB == Kind::Stay && StayQuiet(p, false) ? Kind::None : kindB;
       // A sleeping pair's manifold has not changed since the record was filled.
-      bool unchanged = !newSide && !(pointsA && p.heardA && r.staleA) && !(pointsB && p.heardB && r.staleB);
+      bool unchanged = !newSide && !(pointsA && p.heardA && e.staleA) && !(pointsB && p.heardB && e.staleB);
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
-      if (!unchanged) Fill(r, ci, cj, pointsA, pointsB);
-      if (deliverA != Kind::None || deliverB != Kind::None) events_.push_back({deliverA, deliverB, &r});
+      if (!unchanged) Fill(e, ci, cj, pointsA, pointsB);
+      if (deliverA != Kind::None || deliverB != Kind::None)
+        events_.push_back({deliverA, deliverB, e.namedA, e.namedB, e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       ++pi;
       ci = cj;
     } else if (takePrev) {
-      Record& old = *previous_[pi].record;
-      if (KeepAcrossReadd(old)) {
-        next_.push_back(std::move(previous_[pi]));
-        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, &old});
+      Entry& old = previous_[pi];
+      if (KeepAcrossReadd(*old.record)) {
+        next_.push_back(std::move(old));
+        const Entry& e = next_.back();
+        events_.push_back({e.heardA ? Kind::Stay : Kind::None, e.heardB ? Kind::Stay : Kind::None, e.namedA, e.namedB,
+                           e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       } else {
-        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, &old});
-        ended_.push_back(std::move(previous_[pi].record));
+        EndPair(old);
       }
       ++pi;
     } else {
@@ -300,8 +320,6 @@ void ContactTracker::Diff() {
         if (spare_.capacity() < kMaxSpare) spare_.reserve(kMaxSpare);
       }
       const Pending& p = pending_[ci];
-      r->idA = p.idA;
-      r->idB = p.idB;
       r->trigger = p.trigger;
       r->forA.thisCollider_.Reset(p.a);
       r->forA.collider_.Reset(p.b);
@@ -309,13 +327,18 @@ void ContactTracker::Diff() {
       r->forB.collider_ = r->forA.thisCollider_;
       r->rawA = p.a;
       r->rawB = p.b;
-      r->bodyA = p.bodyA;
-      r->bodyB = p.bodyB;
-      r->heardA = p.heardA;
-      r->heardB = p.heardB;
-      Fill(*r, ci, cj, true, true);
-      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, r.get()});
-      next_.push_back({p.idA, p.idB, p.trigger, std::move(r)});
+      Entry& e = next_.emplace_back();
+      e.idA = p.idA;
+      e.idB = p.idB;
+      e.record = std::move(r);
+      e.bodyA = p.bodyA;
+      e.bodyB = p.bodyB;
+      e.trigger = p.trigger;
+      e.heardA = p.heardA;
+      e.heardB = p.heardB;
+      Fill(e, ci, cj, true, true);
+      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, e.namedA, e.namedB,
+                         e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       ci = cj;
     }
   }
@@ -323,6 +346,12 @@ void ContactTracker::Diff() {
   previous_.swap(next_);
   next_.clear();
   ++epoch_;
+}
+
+void ContactTracker::EndPair(Entry& e) {
+  events_.push_back({e.heardA ? Kind::Exit : Kind::None, e.heardB ? Kind::Exit : Kind::None, e.namedA, e.namedB,
+                     e.record.get(), kNoEntry});
+  ended_.push_back(std::move(e.record));
 }
 
 void ContactTracker::Deliver() {
@@ -360,12 +389,12 @@ size_t ContactTracker::WarmPrevious(size_t first) {
   const size_t last = std::min(previous_.size(), first + kChunk);
   float sum = 0;
   for (size_t i = first; i < last; ++i) {
-    const Record& r = *previous_[i].record;
-    sum += static_cast<float>(r.heardA);
-    if (r.heardA && !r.staleA)
-      for (const ContactPoint& cp : r.forA.contacts_) sum += cp.separation;
-    if (r.heardB && !r.staleB)
-      for (const ContactPoint& cp : r.forB.contacts_) sum += cp.separation;
+    // Only the points a refill will overwrite: a stale side's are left alone, and so is the record.
+    const Entry& e = previous_[i];
+    if (e.heardA && !e.staleA)
+      for (const ContactPoint& cp : e.record->forA.contacts_) sum += cp.separation;
+    if (e.heardB && !e.staleB)
+      for (const ContactPoint& cp : e.record->forB.contacts_) sum += cp.separation;
   }
   warmSink_ += sum;
   return last;
@@ -378,7 +407,9 @@ size_t ContactTracker::WarmPending(size_t first) {
     const Pending& p = pending_[i];
     if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
     if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
-    sum += static_cast<float>(p.a->State().listeners.contactStay + p.b->State().listeners.contactStay);
+    // The colliders' listeners only where the scan's table could not answer for them.
+    if (!p.cachedA) sum += static_cast<float>(p.a->State().listeners.contactStay);
+    if (!p.cachedB) sum += static_cast<float>(p.b->State().listeners.contactStay);
     const btPersistentManifold* m = p.manifold;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
@@ -475,7 +506,7 @@ void ContactTracker::Forget(PhysicsWorld* world) {
   for (Event& e : events_)
     if (e.record->world == world) e.kindA = e.kindB = Kind::None;
   for (Entry& e : previous_)
-    if (e.record->world == world) ended_.push_back(std::move(e.record));
+    if (e.world == world) ended_.push_back(std::move(e.record));
   std::erase_if(previous_, [](const Entry& e) { return !e.record; });
 }
 
@@ -488,11 +519,12 @@ void ContactTracker::DeliverOne(const Event& e) {
       c->relativeVelocity_ = Vector3{};
     }
   }
-  if (e.kindA != Kind::None) Side(e.kindA, r, true);
-  if (e.kindB != Kind::None) Side(e.kindB, r, false);
+  if (e.kindA != Kind::None) Side(e.kindA, e, true);
+  if (e.kindB != Kind::None) Side(e.kindB, e, false);
 }
 
-void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
+void ContactTracker::Side(Kind kind, const Event& e, bool sideA) {
+  Record& r = *e.record;
   // A collider that left during this round (a hook switched it off, or destroyed its object at
   // once) may be freed memory from then on: the rest of the round reads the weak references.
   const bool raw = trustRaw_ && removals_ == removalsSeen_;
@@ -500,7 +532,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   Collider* other = raw ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
-  if (!(sideA ? r.namedA : r.namedB)) return;
+  if (!(sideA ? e.namedA : e.namedB)) return;
   Engine& engine = Engine::Current();
 
   // The hooks go to the collider's object and to its body's object. The list holds still while they
@@ -510,8 +542,10 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
   if (list.empty()) {
     // The scan counted a listener that has been destroyed since: this side no longer hears the
-    // pair, and one that comes later hears a begin.
-    (sideA ? r.heardA : r.heardB) = false;
+    // pair, and one that comes later hears a begin. (The entry is looked for where the diff left
+    // it: a world forgotten from a hook meanwhile takes its entries out.)
+    if (e.entry < previous_.size() && previous_[e.entry].record.get() == &r)
+      (sideA ? previous_[e.entry].heardA : previous_[e.entry].heardB) = false;
     return;
   }
 
