@@ -75,7 +75,12 @@ class Stopwatch : public engine::EngineSubsystem {
     s.Add(FramePhase::FixedUpdate, "stopwatch", [this](double) { if (split) split->fixedUpdate += Seconds(Clock::now() - split->fixedUpdateStart); }, kLast);
     s.Add(FramePhase::PhysicsStep, "stopwatch", [this](double) { if (split) split->physicsStart = Clock::now(); }, kFirst);
     // The step and its contacts' hooks (the relays) together, as the physics share.
-    s.Add(FramePhase::Contacts, "stopwatch", [this](double) { if (split) split->physics += Seconds(Clock::now() - split->physicsStart); }, kLast);
+    s.Add(
+        FramePhase::Contacts, "stopwatch",
+        [this](double) {
+          if (split) split->physics += Seconds(Clock::now() - split->physicsStart);
+        },
+        kLast);
     s.Add(FramePhase::Render, "stopwatch", [this](double) { if (split) split->renderStart = WallClock::now(); }, kFirst);
     s.Add(FramePhase::Render, "stopwatch", [this](double) {
       if (!split) return;

@@ -59,8 +59,8 @@ TEST(FrameSchedule, SubsystemsRunInTheirDeclaredPhasesNotInCreationOrder) {
   }
   gTrace = nullptr;
   EXPECT_EQ(trace, (std::vector<std::string>{"FixedUpdate", "PhysicsStep", "Contacts", "PostStep", "Update",
-                                              "LateUpdate early", "LateUpdate", "Interpolation", "OnGUI", "Render",
-                                              "FrameEnd"}));
+                                             "LateUpdate early", "LateUpdate", "Interpolation", "OnGUI", "Render",
+                                             "FrameEnd"}));
 }
 
 // One subsystem in every phase, noting the phase the schedule says is running.
@@ -125,7 +125,7 @@ TEST(FrameSchedule, StartHooksRunInTheStartPhasesOnly) {
   }
   gTrace = nullptr;
   EXPECT_EQ(trace, (std::vector<std::string>{"loaded started in Start", "made in FixedUpdate started in StepStart",
-                                              "made in Start started in UpdateStart"}));
+                                             "made in Start started in UpdateStart"}));
 }
 
 TEST(FrameSchedule, TheEnginesOwnWorkSitsInItsPhases) {

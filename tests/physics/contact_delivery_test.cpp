@@ -31,7 +31,8 @@ struct BatchLog : engine::Component {
     if (!log) return;
     std::string line = gameObject().Name() + " " + kind + " " + (c.gameObject() ? c.gameObject()->Name() : "?");
     line += " points " + std::to_string(c.contactCount());
-    if (c.contactCount() > 0) line += c.GetContact(0).normal.y > 0.99f ? " up" : c.GetContact(0).normal.y < -0.99f ? " down" : " side";
+    if (c.contactCount() > 0)
+      line += c.GetContact(0).normal.y > 0.99f ? " up" : c.GetContact(0).normal.y < -0.99f ? " down" : " side";
     log->push_back(line);
     if (onFirstEnter && std::string(kind) == "enter") std::exchange(onFirstEnter, nullptr)();
   }
@@ -71,14 +72,20 @@ TEST_F(PhysicsTest, AHookThatChangesTheWorldMidBatchLeavesTheRestOfTheBatchAsGat
       {"nothing", [](GameObject&) {}, true, true, 0, 0},
       {"made kinematic", [](GameObject& v) { v.GetComponent<Rigidbody>()->SetIsKinematic(true); }, true, true, 0, 0},
       {"teleported away",
-       [](GameObject& v) { v.GetComponent<Rigidbody>()->Teleport({0, 50, 0}, Quaternion::Identity()); }, true, true, 1, 0},
+       [](GameObject& v) {
+         v.GetComponent<Rigidbody>()->Teleport({0, 50, 0}, Quaternion::Identity());
+       },
+       true, true, 1, 0},
       {"collider switched off", [](GameObject& v) { v.GetComponent<engine::Collider>()->SetEnabled(false); }, true,
        true, 1, 0},
       {"deactivated (body and collider leave)", [](GameObject& v) { v.SetActive(false); }, true, true, 1, 0},
       {"destroyed", [](GameObject& v) { engine::Destroy(&v); }, false, true, 1, 0},
       {"destroyed at once", [](GameObject& v) { engine::Engine::Current().DestroyImmediate(v); }, false, false, 1, 0},
-      {"queried", [](GameObject&) { EXPECT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10)); }, true, true,
-       0, 0},
+      {"queried",
+       [](GameObject&) {
+         EXPECT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+       },
+       true, true, 0, 0},
       {"a body made beside it",
        [](GameObject&) {
          GameObject& o = GameObject::Create("New");

@@ -6,10 +6,10 @@
 namespace engine {
 
 const char* FramePhaseName(FramePhase phase) {
-  static const char* const names[] = {"Input",      "Start",      "FixedUpdate", "PhysicsStep", "Contacts",
-                                      "PostStep",   "StepStart",  "UpdateStart", "Update",      "Routines",
-                                      "Tweens",     "LateUpdate", "Interpolation", "Interface", "Render",
-                                      "EndOfFrame", "Destruction", "SceneLoad",  "FrameEnd"};
+  static const char* const names[] = {"Input",      "Start",       "FixedUpdate",   "PhysicsStep", "Contacts",
+                                      "PostStep",   "StepStart",   "UpdateStart",   "Update",      "Routines",
+                                      "Tweens",     "LateUpdate",  "Interpolation", "Interface",   "Render",
+                                      "EndOfFrame", "Destruction", "SceneLoad",     "FrameEnd"};
   static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(FramePhase::kCount));
   const auto i = static_cast<size_t>(phase);
   return i < static_cast<size_t>(FramePhase::kCount) ? names[i] : "?";

@@ -52,8 +52,8 @@ int ContactTracker::HeardOf(const btCollisionObject& o) {
     if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
     bits |= static_cast<int>(info_.size()) << kInfoShift;
     const ContactListeners& l = h->collider->State().listeners;  // brought up to date just above
-    info_.push_back({h->collider, h->collider->State().body, h->collider->GetInstanceID(), l.goneAt, l.contactStay,
-                     l.triggerStay});
+    info_.push_back(
+        {h->collider, h->collider->State().body, h->collider->GetInstanceID(), l.goneAt, l.contactStay, l.triggerStay});
   }
   // The cache is ours to write: Bullet never reads the user indices.
   auto& writable = const_cast<btCollisionObject&>(o);
@@ -89,12 +89,28 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool swap = i1.id < i0.id;
       const ObjectInfo& a = swap ? i1 : i0;
       const ObjectInfo& b = swap ? i0 : i1;
-      // Nothing freed since the table was filled: its listeners are as it says.
-      const bool cachedA = a.goneAt == gone_, cachedB = b.goneAt == gone_;
-      pending_.push_back({a.id, b.id, a.collider, b.collider, a.body, b.body, &world, m, swap, asleep,
-                          swap ? heard1 : heard0, swap ? heard0 : heard1, trigger, true, cachedA, cachedB,
-                          a.contactStay, b.contactStay, !(trigger ? a.triggerStay : a.contactStay),
-                          !(trigger ? b.triggerStay : b.contactStay), pending_.size()});
+      Pending q{a.id,
+                b.id,
+                a.collider,
+                b.collider,
+                a.body,
+                b.body,
+                &world,
+                m,
+                swap,
+                asleep,
+                swap ? heard1 : heard0,
+                swap ? heard0 : heard1,
+                trigger,
+                true,
+                pending_.size()};
+      q.cachedA = a.goneAt == gone_;  // nothing freed since the table was filled: its listeners are as it says
+      q.cachedB = b.goneAt == gone_;
+      q.stayPointsA = a.contactStay;
+      q.stayPointsB = b.contactStay;
+      q.stayQuietA = !(trigger ? a.triggerStay : a.contactStay);
+      q.stayQuietB = !(trigger ? b.triggerStay : b.contactStay);
+      pending_.push_back(q);
       continue;
     }
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
@@ -128,8 +144,7 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool heardA = Heard(*a, trigger), heardB = Heard(*b, trigger);
       if (!heardA && !heardB) continue;
       pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, a->State().body, b->State().body, &world,
-                          m, swap, asleep, heardA, heardB, trigger, false, false, false, false, false, false, false,
-                          pending_.size()});
+                          m, swap, asleep, heardA, heardB, trigger, false, pending_.size()});
     }
   }
 }
@@ -295,7 +310,8 @@ void ContactTracker::Diff() {
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
       if (!unchanged) Fill(e, ci, cj, pointsA, pointsB);
       if (deliverA != Kind::None || deliverB != Kind::None)
-        events_.push_back({deliverA, deliverB, e.namedA, e.namedB, e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
+        events_.push_back(
+            {deliverA, deliverB, e.namedA, e.namedB, e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       ++pi;
       ci = cj;
     } else if (takePrev) {

@@ -72,13 +72,13 @@ class ContactTracker {
     bool heardA, heardB;
     bool trigger;  // an overlap: one side is a trigger
     bool whole;    // one collider on each of the manifold's objects: every point is the pair's
+    size_t order;  // place in the scan (its index until sorted): the dispatcher's manifold order, which does not depend on addresses
     // From the scan's table for a whole pair, where it holds (cached; else they are read from the
     // colliders when needed): a stay of this side reaches a stay hook; a stay of this side can go
     // undelivered (StayUnheard).
-    bool cachedA, cachedB;
-    bool stayPointsA, stayPointsB;
-    bool stayQuietA, stayQuietB;
-    size_t order;  // place in the scan (its index until sorted): the dispatcher's manifold order, which does not depend on addresses
+    bool cachedA = false, cachedB = false;
+    bool stayPointsA = false, stayPointsB = false;
+    bool stayQuietA = false, stayQuietB = false;
   };
   // What the scan needs of a Bullet object with one collider, kept together so that the scan reads
   // neither the handle nor the collider (user index 2 holds the slot above the HeardBits). Valid

@@ -181,7 +181,6 @@ void PhysicsSystem::FixedStep(double dt) {
 
 void PhysicsSystem::DeliverContacts() { impl_->tracker.Deliver(); }
 
-
 // ---- registration ----
 
 void PhysicsSystem::AddBody(Rigidbody& body) {
