@@ -47,7 +47,4 @@ class GLWindow {
   bool gles_ = false;
 };
 
-// The GLSL header that matches the current context (#version and precision lines).
-const char* GlslHeader();
-
 }  // namespace engine
