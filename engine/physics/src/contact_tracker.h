@@ -51,7 +51,6 @@ class ContactTracker {
   void Deliver();
   // A world is going away with its scene: its pairs end without hooks.
   void Forget(PhysicsWorld* world);
-  int PairCount() const { return static_cast<int>(previous_.size()); }
   // Grows by one at the end of every Diff: a body re-added to Bullet since the last Diff (in a
   // hook, or by the next step's sync) carries this step's number.
   std::int64_t Epoch() const { return epoch_; }
