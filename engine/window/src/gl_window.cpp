@@ -81,8 +81,6 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string
   }
   SDL_GL_MakeCurrent(win->window_, win->context_);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-  const GLubyte* r = glGetString(GL_RENDERER);
-  win->renderer_ = r ? reinterpret_cast<const char*>(r) : "";
   return win;
 }
 
