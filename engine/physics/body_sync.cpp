@@ -14,12 +14,12 @@ using namespace physics_internal;
 
 void PhysicsSystem::Impl::RemoveBodyFromWorld(Rigidbody& rb, bool dropJoints) {
   BodyState& st = rb.State();
-  // Also out of a world, a detached joint may still hold the body.
-  for (ConfigurableJoint* j : joints) {
-    JointState& js = j->State();
-    if (!js.constraint || (js.own != &rb && js.connected != &rb)) continue;
-    if (dropJoints) DropJoint(*j);
-    else DetachJoint(*j);
+  // Also out of a world, a detached joint may still hold the body. Both go in the order of the
+  // service's list (Bullet's own list of constraints depends on the order of removals).
+  if (dropJoints) {
+    while (!st.joints.empty()) DropJoint(*st.joints.front());
+  } else {
+    for (ConfigurableJoint* j : st.joints) DetachJoint(*j);
   }
   if (!st.world) return;
   st.world->RemoveBody(*st.body);

@@ -166,6 +166,10 @@ struct PhysicsSystem::Impl {
   // Out of its world for now, frames kept (SyncJoint puts it back).
   void DetachJoint(ConfigurableJoint& j);
   void DropJoint(ConfigurableJoint& j);
+  // A built joint is listed on both of its bodies (BodyState::joints) until it is dropped.
+  static void ListOnBodies(ConfigurableJoint& j);
+  static void UnlistFromBodies(ConfigurableJoint& j);
+  std::uint64_t jointsTaken = 0;
 
   static float Range(ConfigurableJointMotion m, float range);
   void ApplyLimits(ConfigurableJoint& j);
