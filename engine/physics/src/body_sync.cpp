@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/balanced_compound.h"
+#include "balanced_compound.h"
 
 namespace engine {
 

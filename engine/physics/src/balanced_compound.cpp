@@ -1,4 +1,4 @@
-#include "engine/physics/balanced_compound.h"
+#include "balanced_compound.h"
 
 #include <cstddef>
 #include <cstdint>
