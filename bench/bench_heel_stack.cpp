@@ -87,7 +87,14 @@ void BM_HeelStack(benchmark::State& state) {
   state.counters["level_us"] = 1e6 * last.level;
 }
 
-BENCHMARK(BM_HeelStack)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeelStack)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,12 +84,13 @@ TEST(Math, NormalisedRotationsAreTheQuotientsByTheirLengthToTheBit) {
     std::memcpy(b, &q, sizeof b);
     return std::vector<std::uint32_t>(b, b + 4);
   };
-  std::vector<Quaternion> inputs = {Quaternion::Identity(), {0, 0, 0, -1}, {-0.0f, 0, 0, 1}, {0, 0, 0, 0},
-                                    {1e-20f, 0, 0, 0}, {0, 2, 0, 0}, {0.5f, 0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}};
+  std::vector<Quaternion> inputs = {Quaternion::Identity(), {0, 0, 0, -1}, {-0.0f, 0, 0, 1},         {0, 0, 0, 0},
+                                    {1e-20f, 0, 0, 0},      {0, 2, 0, 0},  {0.5f, 0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}};
   // Products of turns, as a transform chain makes them: some of unit length to the bit, some not.
   Quaternion q = Quaternion::Identity();
   for (int i = 0; i < 2000; ++i) {
-    q = q * Quaternion::Euler(static_cast<float>(i % 37) * 9.7f, static_cast<float>(i % 11) * 31.3f, static_cast<float>(i % 5) * 7.1f);
+    q = q * Quaternion::Euler(static_cast<float>(i % 37) * 9.7f, static_cast<float>(i % 11) * 31.3f,
+                              static_cast<float>(i % 5) * 7.1f);
     inputs.push_back(q);
     inputs.push_back(q.Normalized());
     q = q.Normalized();

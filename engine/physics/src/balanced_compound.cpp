@@ -42,8 +42,4 @@ void BalancedCompound::BuildTree() {
   m_dynamicAabbTree->optimizeTopDown(8);
 }
 
-int BalancedCompound::TreeDepth() const {
-  return m_dynamicAabbTree ? btDbvt::maxdepth(m_dynamicAabbTree->m_root) : 0;
-}
-
 }  // namespace engine

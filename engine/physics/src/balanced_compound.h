@@ -16,7 +16,6 @@ class BalancedCompound : public btCompoundShape {
   // Once every child is added: makes the tree over them (a compound without one tests every
   // child's box in each pair and makes each child's contact algorithm up front).
   void BuildTree();
-  int TreeDepth() const;
 };
 
 }  // namespace engine

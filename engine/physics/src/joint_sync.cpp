@@ -64,8 +64,9 @@ void PhysicsSystem::Impl::ListOnBodies(ConfigurableJoint& j) {
   for (Rigidbody* b : {js.own, js.connected}) {
     if (!b) continue;
     std::vector<ConfigurableJoint*>& list = b->State().joints;
-    auto at = std::upper_bound(list.begin(), list.end(), js.order,
-                               [](std::uint64_t order, ConfigurableJoint* other) { return order < other->State().order; });
+    auto at = std::upper_bound(list.begin(), list.end(), js.order, [](std::uint64_t order, ConfigurableJoint* other) {
+      return order < other->State().order;
+    });
     list.insert(at, &j);
   }
 }

@@ -164,7 +164,7 @@ struct JointState {
   Rigidbody* connected = nullptr;    // Bullet's body A; nullptr: the world
   bool dirty = true;                 // rebuild at the next step
   bool limitsDirty = true;
-  std::uint64_t order = 0;           // grows with each joint the service takes: its list's order
+  std::uint64_t order = 0;  // grows with each joint the service takes: its list's order
 };
 
 // Sets a Bullet object's friction and bounciness from its colliders (physics_material.cpp).

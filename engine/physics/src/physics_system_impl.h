@@ -126,7 +126,9 @@ struct PhysicsSystem::Impl {
 
   // Pose of a collider's shape relative to the body object's pose (rotation and position only);
   // toBody is the inverse of the body object's pose.
-  static btTransform RelativeToBody(const Collider& c, const btTransform& toBody) { return toBody * physics_internal::ShapePose(c); }
+  static btTransform RelativeToBody(const Collider& c, const btTransform& toBody) {
+    return toBody * physics_internal::ShapePose(c);
+  }
   void EnsureShape(Collider& c);
 
   void RebuildBody(Rigidbody& rb);
