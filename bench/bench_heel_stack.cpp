@@ -14,11 +14,11 @@
 #include <ctime>
 #include <string>
 
+#include "app/lib/component_catalogue.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
 #include "ozk_vantrel/ragdoll/sticky_shoes.h"
 
 namespace {
