@@ -444,6 +444,12 @@ def level16():
             lv.upgrade(z, y + 1.0, x=lv.pos[0])
             lv.heel += 1
     flip_slide(lv)
+    # The chute drops the character 0.9 m short of the bridge's middle (measured), and every hop
+    # after it lands as much short of its platform. Here that matters: the hop into the portal
+    # would cross the entry late in its arc, leave the exit 0.9 s before the landing, and the
+    # camera, which flies in after it, would come out of the exit just over the landing, looking
+    # past the character. The way on starts where the character stands.
+    lv.pos[2] -= 0.9
     pm.hop(lv, 0)
     pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
     lv.t += waits[0]
