@@ -388,6 +388,12 @@ def level13():
 def level14():
     lv = pm.PortalLevel(14, "Windmill portal", "a portal, turning walls past it, and boxes they knock about",
                         ("#264653", "#dde8ec"))
+    # The camera looks lower than in the other portal levels (1.0 m under the root, not 0.4 m
+    # over it). The pad on its arm sweeps close in front of the platform before it, 1.5 m down:
+    # a character thrown back over that platform (a bounce off the pad's edge) had the passing pad
+    # come into its path at the bottom of the picture, under Restart, before the camera turned to
+    # it. Only the camera's turn changes; where it goes, and so the simulation, does not.
+    lv.CAM_LOOK = (1.4, -1.0, -4.5)
     ml.start(lv)
     hint(lv, "Time each jump between the walls")
     waits = [float(w) for w in os.environ.get("WAITS", "0.9,0.22,0.8").split(",")]
