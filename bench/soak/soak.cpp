@@ -43,7 +43,7 @@ Counts Take(engine::Engine& e) {
   Counts c;
   for (engine::Scene* s : e.scenes().Loaded()) c.objects += s->Objects().size();
   c.routines = e.routines().Count();
-  c.tweens = e.tweens().ActiveCount();
+  c.tweens = engine::TweenManager::Of(e).ActiveCount();
   return c;
 }
 

@@ -84,7 +84,7 @@ TEST_F(TweenEngine, TweensOfADestroyedObjectDieQuietly) {
   move.Kill(true);  // a dead tween: nothing happens
   EXPECT_EQ(done, 0);
   EXPECT_EQ(kept.transform().Position().y, 5);
-  EXPECT_EQ(engine_.tweens().ActiveCount(), 0);
+  EXPECT_EQ(TweenManager::Of(engine_).ActiveCount(), 0);
 }
 
 // Starts a tween of its own field from Start and never binds it by hand.

@@ -83,7 +83,7 @@ TEST_F(TimeManagerTest, LayersReplaceOneAnotherAndStepBackAtOnce) {
   tm.GoBackALayer(0);
   tm.GoBackALayer(0);  // empty stack: as GoNormal(0)
   ExpectSpeed(1);
-  EXPECT_EQ(e_->tweens().ActiveCount(), 0);
+  EXPECT_EQ(engine::TweenManager::Of(*e_).ActiveCount(), 0);
 }
 
 TEST_F(TimeManagerTest, ATweenedLayerMovesBothValuesOverItsDurationInRealTime) {

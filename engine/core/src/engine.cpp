@@ -11,7 +11,6 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/tween/tween_manager.h"
 
 namespace engine {
 
@@ -29,7 +28,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     settings_ = std::make_unique<SettingsStore>();
   registry_ = std::make_unique<ComponentRegistry>();
   routines_ = std::make_unique<RoutineScheduler>(clock_);
-  tweens_ = std::make_unique<TweenManager>();
   scenes_ = std::make_unique<SceneManagerImpl>(*this);
   ScheduleOwnWork();
 }
@@ -44,7 +42,9 @@ void Engine::ScheduleOwnWork() {
   s.Add(FramePhase::FixedUpdate, "FixedUpdate", [this](double) { ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate); });
   s.Add(FramePhase::Update, "Update", [this](double) { ForEachLive("Update", kHookUpdate, &Component::Update); });
   s.Add(FramePhase::Routines, "routines", [this](double) { routines_->RunFrame(); });
-  s.Add(FramePhase::Tweens, "tweens", [this](double) { tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime); });
+  s.Add(FramePhase::Tweens, "tweens", [this](double) {
+    if (tweens_) tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+  });
   s.Add(FramePhase::LateUpdate, "LateUpdate", [this](double) { ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate); });
   s.Add(FramePhase::Interface, "OnGUI", [this](double) { RunInterfacePass(); });
   s.Add(FramePhase::EndOfFrame, "end-of-frame routines", [this](double) { routines_->RunEndOfFrame(); });

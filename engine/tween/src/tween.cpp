@@ -8,7 +8,7 @@
 namespace engine::Tween {
 
 namespace {
-TweenManager& Manager() { return Engine::Current().tweens(); }
+TweenManager& Manager() { return TweenManager::Of(Engine::Current()); }
 
 // Getters and setters usually capture the component that starts the tween; binding to it keeps a
 // tween from writing through a destroyed component.

@@ -3,9 +3,15 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+TweenManager& TweenManager::Of(Engine& engine) {
+  if (!engine.tweens()) engine.SetTweens(std::make_unique<TweenManager>());
+  return static_cast<TweenManager&>(*engine.tweens());
+}
 
 TweenManager::TweenManager() = default;
 

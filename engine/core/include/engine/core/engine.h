@@ -20,6 +20,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/engine_part.h"
 #include "engine/core/engine_subsystem.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/frame_schedule.h"
@@ -37,7 +38,6 @@ class Scene;
 class SceneManagerImpl;
 class ComponentRegistry;
 class RoutineScheduler;
-class TweenManager;
 
 struct EngineOptions {
   std::string assetsDir;          // folder holding build.json and the scenes ("" = the source tree's)
@@ -70,7 +70,10 @@ class Engine {
   ComponentRegistry& registry() { return *registry_; }
   SceneManagerImpl& scenes() { return *scenes_; }
   RoutineScheduler& routines() { return *routines_; }
-  TweenManager& tweens() { return *tweens_; }
+  // The tween manager (engine/tween: TweenManager::Of makes it on first use), advanced in the Tweens
+  // phase; null until then.
+  EnginePart* tweens() const { return tweens_.get(); }
+  EnginePart& SetTweens(std::unique_ptr<EnginePart> part) { return *(tweens_ = std::move(part)); }
   const EngineOptions& options() const { return options_; }
 
   // The record of the frame being run (or of the last one, between frames).
@@ -184,7 +187,7 @@ class Engine {
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<SceneManagerImpl> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
-  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<EnginePart> tweens_;
   std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
   FrameSchedule schedule_;
   FrameRecord record_;

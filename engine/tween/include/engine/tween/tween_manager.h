@@ -13,23 +13,28 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine_part.h"
 #include "engine/tween/tween_core.h"
 #include "engine/tween/tweener.h"
 
 namespace engine {
 
+class Engine;
 class Object;
 
-class TweenManager {
+class TweenManager : public EnginePart {
  public:
+  // The engine's tween manager, made on first use (the engine holds it as a part of itself).
+  static TweenManager& Of(Engine& engine);
+
   TweenManager();
-  ~TweenManager();
+  ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
   // gameDt: this frame's game time; realDt: its real time (tweens marked independent of the
   // time scale use it).
-  void Update(double gameDt, double realDt);
+  void Update(double gameDt, double realDt) override;
 
   // A tween of a value read through getter and written through setter, from the value read when
   // it starts moving to end over duration seconds (0: at the next update).
