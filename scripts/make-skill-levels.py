@@ -268,6 +268,55 @@ def sweeper(lv, z, y, period, blades=3, reach=5.0, hub_x=4.0, height=2.4, phase=
                    "components": [{"type": "SimpleRotator", "speed": speed}], "children": children})
 
 
+def tilting_portal_hop(lv, exit_offset, tilt, name, at=0.45, land_dh=0.0, press_after=0.25, hold=0.09,
+                       rest=1.5, depth=3.6, width=3.6):
+    """A hop into a portal pair whose exit leans `tilt` degrees against the entry about the axis
+    across the hops: the character comes out upright (the transit stands its root up again) but
+    its body and its flight are turned by the pair, the body leaning `tilt` degrees the way it
+    goes. Landed like that it dies (beyond the landing test's 26 degrees); a short hold in the air
+    turns the body back (a hold turns it against the hops) and it lands upright. Below 26 degrees
+    of tilt no hold is needed, and the turn grows with the square of the hold while the spin comes
+    up, so a tilt a little over the limit gives the widest window: at 33 degrees holds of two to
+    nine frames land. The landing platform is placed where the turned flight comes down."""
+    assert lv.travel > 0
+    z0, y0 = lv.pos[2], lv.pos[1] + ml.root_above(lv.heel)
+    dz, t = ml.hop_landing(0.0)
+    zc, tc = z0 + dz * at, t * at
+    _, yc = ml.arc_point(tc)
+    entry = [lv.pos[0], y0 + yc, zc]
+    exit_ = [entry[0] + exit_offset[0], entry[1] + exit_offset[1], entry[2] + exit_offset[2]]
+    ein, eout = lv.pair(entry, exit_, 180, name)
+    # The exit's own rotation: the pitch first, then the half turn of a straight pair.
+    out = next(o for o in lv.objects if o.get("name") == eout)
+    out["rotation"] = [-tilt, 180, 0]
+    lv.warning(z0, lv.pos[1], "/" + ein + "/Plane", x=lv.pos[0])
+    lv.tap(note="into the tilting portal")
+    release = lv.t
+    # The portal sends the root once it is within 1 m of the entry's plane.
+    t_send = (dz * at - 1.0) / ml.JUMP_FWD
+    _, y_send = ml.arc_point(t_send)
+    rel = (y0 + y_send - entry[1], -1.0)                      # (y, z) from the entry's centre
+    vel = (ml.JUMP_UP - G * t_send, ml.JUMP_FWD)
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+
+    def turn(v):
+        return (v[0] * c - v[1] * s, v[0] * s + v[1] * c)
+    ry, rz = turn(rel)
+    vy, vz = turn(vel)
+    py, pz = exit_[1] + ry, exit_[2] + rz
+    land_top = lv.pos[1] + land_dh + exit_offset[1]
+    drop = py - (land_top + ml.root_above(lv.heel))
+    t_fall = (vy + math.sqrt(vy * vy + 2 * G * drop)) / G
+    land_z = pz + vz * t_fall
+    lv.solution.append((release + t_send + press_after, "down pointer  # hold: stand the tilted body up"))
+    lv.solution.append((release + t_send + press_after + hold, "up pointer"))
+    lv.t = release + t_send + t_fall + rest
+    lv.pos = [exit_[0], land_top, land_z]
+    lv.landings.append((land_z, land_top, exit_[0]))
+    lv.platform(land_z, land_top, depth=depth, width=width, colour="#bde0fe", x=exit_[0])
+    return t_fall
+
+
 LAST = [None]  # the level made last (for scripts that tune its waits)
 
 
@@ -330,10 +379,11 @@ def level11():
     lv = pm.PortalLevel(11, "Flip through", "out of a portal on to a trampoline, then a flip into a slide",
                         ("#6a4c93", "#ece4f7"))
     ml.start(lv)
-    hint(lv, "Through the portal, bounce, then flip into the slide")
+    hint(lv, "The portal tips you over: hold a moment to stand up")
     for dh in [0, 0.8]:
         pm.hop(lv, dh)
-    pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
+    tilting_portal_hop(lv, (6.0, 3.0, 22.0), float(os.environ.get("TILT11", "33")), "Portal", land_dh=float(os.environ.get("LAND11", "1.8")), press_after=0.15)
+    pm.hop(lv, 0)
     bounce(lv, 1.5, (0, 11.0, 2.6), 2.0)
     flip_slide(lv)
     for i, dh in enumerate([0, 0.6, 0]):
