@@ -477,7 +477,7 @@ def level11():
     hint(lv, "The portal tips you over: hold a moment to stand up")
     for dh in [0, 0.8]:
         pm.hop(lv, dh)
-    tilting_portal_hop(lv, (6.0, 3.0, 22.0), float(os.environ.get("TILT11", "33")), "Portal", land_dh=float(os.environ.get("LAND11", "1.8")), press_after=0.15)
+    tilting_portal_hop(lv, tuple(float(c) for c in os.environ.get("EXIT11", "6,3,22").split(",")), float(os.environ.get("TILT11", "33")), "Portal", land_dh=float(os.environ.get("LAND11", "1.8")), press_after=0.15)
     pm.hop(lv, 0)
     bounce(lv, 1.5, (0, 11.0, 2.6), 2.0)
     flip_slide(lv)
