@@ -280,8 +280,11 @@ def heel_carousel_hop(lv, dh, period, wait, radius=3.2, lift=2.0, at=0.5, note="
     where a heel upgrade carried round crosses the arc, at `at` of the hop. The upgrade hangs on a
     rod from an arm `lift` metres above it, turning about a hub over the path ahead
     (SimpleRotator, one turn every `period` seconds), so it crosses the path square to it and is
-    there at the moment of the hop's passing and every period after: a hop at another moment flies
-    through an empty arc and the heels stay as they are."""
+    there at the moment of the hop's passing and every period after. Taking it also shows the
+    platform the hop lands on (only its outline is there before): a hop at another moment flies
+    through an empty arc and falls. Without that, the heel would be a choice the player (and the
+    level solver, which goes on from the earliest hop that lands) could skip without knowing it,
+    to be stuck at the part that needs it."""
     lv.t += wait
     z0, y0r = lv.pos[2], lv.pos[1] + ml.root_above(lv.heel)
     dz, t = ml.hop_landing(dh)
@@ -292,6 +295,14 @@ def heel_carousel_hop(lv, dh, period, wait, radius=3.2, lift=2.0, at=0.5, note="
     psi0 = (-speed * arrive) % 360.0
     name = lv.name("HeelCarousel")
     up = lv.upgrade(cz, cy + 1.0, x=x)   # its sound and sparkle stay where the arc is crossed
+    # Taking the heel shows the platform the hop lands on (the upgrade destroys itself, so the
+    # ShowHide is on its sound and sparkle's object, which stays).
+    fx = "/" + up["name"] + "FX"
+    landing = hidden_platform(lv, "HeelBridge", z0 + dz, lv.pos[1] + dh, x=x)
+    next(o for o in lv.objects if "/" + o.get("name", "") == fx)["components"].append(
+        {"type": "ShowHide", "target": "/" + landing})
+    relay = next(c for c in up["components"] if c["type"] == "OnTriggerEvent")
+    relay["OnEnter"].insert(0, {"target": fx, "component": "ShowHide", "method": "Show"})
     up = nest(lv, up, "/" + name)
     up["position"] = r3([0, -lift, -radius])
     # The rod goes with the upgrade when it is taken.
@@ -307,8 +318,24 @@ def heel_carousel_hop(lv, dh, period, wait, radius=3.2, lift=2.0, at=0.5, note="
                 {"name": "Hub", "scale": [0.6, 0.4, 0.6],
                  "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#ff4f9a"}]}]},
             ]})
-    ml.hop(lv, dh, note=note)
+    ml.hop(lv, dh, platform=False, note=note)
     lv.heel += 1
+    return name
+
+
+def hidden_platform(lv, kind, z, top, depth=3.6, width=3.6, x=0.0):
+    """A platform that is not there (only its pale outline is) until a ShowHide shows it; returns
+    its name."""
+    name = lv.name(kind)
+    thick = 0.8
+    lv.add({"name": name + "Outline", "position": r3([x, top - thick / 2, z]), "scale": r3([width, thick, depth]),
+            "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                            "materials": [{"color": "#ffffff40", "unlit": True}]}]})
+    lv.add({"name": name, "active": False, "position": r3([x, top - thick / 2, z]),
+            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
+            "children": [{"name": "Look", "scale": r3([width, thick, depth]),
+                          "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                          "materials": [{"color": "#ffd166"}]}]}]})
     return name
 
 
@@ -326,17 +353,7 @@ def bell_hop(lv, heel_needed, dh=0.0, depth=3.6, width=3.6):
     bottom = (reach(heel_needed - 1) + reach(heel_needed)) / 2
     apex_z = z0 + ml.JUMP_FWD * ml.JUMP_UP / G
     ml.hop(lv, dh, platform=False, note="under the bell")
-    name = lv.name("BellBridge")
-    z, top = lv.pos[2], lv.pos[1]
-    thick = 0.8
-    lv.add({"name": name + "Outline", "position": r3([x, top - thick / 2, z]), "scale": r3([width, thick, depth]),
-            "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
-                            "materials": [{"color": "#ffffff40", "unlit": True}]}]})
-    lv.add({"name": name, "active": False, "position": r3([x, top - thick / 2, z]),
-            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
-            "children": [{"name": "Look", "scale": r3([width, thick, depth]),
-                          "components": [{"type": "MeshRenderer", "mesh": "Box",
-                                          "materials": [{"color": "#ffd166"}]}]}]})
+    name = hidden_platform(lv, "BellBridge", lv.pos[2], lv.pos[1], depth=depth, width=width, x=x)
     ding = lv.hint("DING!", seconds=1.2, y=130, size=72)
     bell = lv.name("Bell")
     lv.add({"name": bell, "layer": ml.LAYER_PICKUP, "position": r3([x, bottom, apex_z]), "components": [

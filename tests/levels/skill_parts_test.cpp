@@ -1,8 +1,8 @@
 // Two parts of the later levels that ask for more than a tap after each landing, replayed from the
 // shipped solutions with one thing changed:
-// - level 10's heel upgrade comes round on an arm, and the bell further on rings (and shows the
-//   platform the hop under it lands on) only for the taller stack: without the heel the level
-//   cannot be finished;
+// - level 10's heel upgrade comes round on an arm: taking it shows the platform its hop lands on,
+//   and the bell further on rings (and shows the platform the hop under it lands on) only for the
+//   taller stack: without the heel, even with its platform there, the level cannot be finished;
 // - level 11's portal pair tips the body forward, and only a short hold in the air stands it up
 //   for the landing after the exit.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_timeline.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "game/heel_upgrade.h"
 #include "ozk_vantrel/ragdoll/sticky_shoes.h"
@@ -56,14 +57,17 @@ size_t FirstPressInTheAir(const app::TimelineEvents& events) {
 struct HeelCase {
   const char* name;
   std::function<void(app::TimelineEvents&)> change;  // of the solution
-  bool takeTheUpgradeAway;                          // out of the scene, before the character moves
+  // Before the character moves: the upgrade out of the scene, and the platform that taking it
+  // shows (the heel hop's landing) shown anyway, so that only the heel level is missing.
+  bool takeTheHeelAwayButShowItsPlatform;
   bool finishes;
+  double diesAfter, diesBefore;  // seconds from the load: where the death comes
 };
 void PrintTo(const HeelCase& c, std::ostream* os) { *os << c.name; }
 
 class HeelThatComesRound : public ::testing::TestWithParam<HeelCase> {};
 
-TEST_P(HeelThatComesRound, IsNeededToPassTheBell) {
+TEST_P(HeelThatComesRound, IsNeededToGoOnAndToPassTheBell) {
   const HeelCase& c = GetParam();
   const int index = LevelIndex("scenes/level10.json");
   ASSERT_GT(index, 0);
@@ -73,15 +77,23 @@ TEST_P(HeelThatComesRound, IsNeededToPassTheBell) {
   app::LevelReplayOptions options;
   options.buildIndex = index;
   int highest = 0;
-  bool first = true;
-  const app::LevelReplayResult r = app::ReplayLevel(options, events, [&](engine::Engine&, double, bool) {
-    if (first && c.takeTheUpgradeAway) {
+  bool first = true, shown = false;
+  const app::LevelReplayResult r = app::ReplayLevel(options, events, [&](engine::Engine& e, double, bool) {
+    if (first && c.takeTheHeelAwayButShowItsPlatform) {
       while (HeelUpgrade* u = engine::FindObjectOfType<HeelUpgrade>()) engine::Destroy(&u->gameObject());
+      for (engine::GameObject* o : e.scenes().Active().RootObjects())
+        if (o->Name().rfind("HeelBridge", 0) == 0 && o->Name().find("Outline") == std::string::npos) {
+          o->SetActive(true);
+          shown = true;
+        }
     }
     first = false;
     if (engine::GameObject* shoes = engine::GameObject::Find("Player/Shoes"))
       highest = std::max(highest, shoes->GetComponent<Ozk::Vantrel::Ragdoll::StickyShoes>()->Level());
   });
+  if (c.takeTheHeelAwayButShowItsPlatform) {
+    EXPECT_TRUE(shown) << "the heel hop's platform was found";
+  }
   if (c.finishes) {
     EXPECT_TRUE(r.finished()) << app::ToString(r.end) << " after " << r.seconds << " s";
     EXPECT_EQ(r.deaths, 0);
@@ -90,24 +102,28 @@ TEST_P(HeelThatComesRound, IsNeededToPassTheBell) {
     EXPECT_EQ(r.end, app::LevelReplayResult::End::Reloaded) << app::ToString(r.end) << " after " << r.seconds << " s";
     EXPECT_EQ(r.deaths, 1);
     EXPECT_EQ(highest, 1) << "the heels stayed as they were";
-    // The bell is over the fourth hop, after the first pad (some 16 s in): the death comes
-    // there, not before.
-    EXPECT_GT(r.seconds, 15.0);
+    // The reload comes 3 s after the death (a fall of a second or so to the catch before it).
+    EXPECT_GT(r.seconds, c.diesAfter);
+    EXPECT_LT(r.seconds, c.diesBefore);
   }
 }
 
-// The level's second tap is the hop through the heel's path.
+// The level's second tap is the hop through the heel's path; the bell is over the fourth hop after
+// it (the first pad's bounce comes between), some 16 s in.
 void NoChange(app::TimelineEvents&) {}
 void HopBeforeTheHeelComes(app::TimelineEvents& e) {
   e[2].time -= 0.7;
   e[3].time -= 0.7;
 }
 
-INSTANTIATE_TEST_SUITE_P(Level10, HeelThatComesRound,
-                         ::testing::Values(HeelCase{"TheShippedSolution", NoChange, false, true},
-                                           HeelCase{"TheHopBeforeTheHeelComesRound", HopBeforeTheHeelComes, false, false},
-                                           HeelCase{"TheUpgradeTakenAway", NoChange, true, false}),
-                         [](const ::testing::TestParamInfo<HeelCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Level10, HeelThatComesRound,
+    ::testing::Values(HeelCase{"TheShippedSolution", NoChange, false, true, 0, 0},
+                      // Its landing is shown only by the heel: the hop falls through the outline.
+                      HeelCase{"TheHopBeforeTheHeelComesRound", HopBeforeTheHeelComes, false, false, 6.0, 11.0},
+                      // On the shorter stack the head does not reach the bell: the hop under it falls.
+                      HeelCase{"TheHeelTakenAwayItsPlatformShown", NoChange, true, false, 18.0, 24.0}),
+    [](const ::testing::TestParamInfo<HeelCase>& i) { return std::string(i.param.name); });
 
 struct HoldCase {
   const char* name;
