@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 ARGS ?= $(RUN_ARGS)
 
-.PHONY: run test bench deps build build-game build-asan check-scenes clean web web-test fuzz golden soak playtest
+.PHONY: run test bench deps build build-game build-asan check-scenes clean web web-test fuzz golden soak playtest format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,7 +28,15 @@ build-asan: deps build/asan/build.ninja
 run: build-game
 	@bash scripts/run-game.sh build/release/app/heelwalker $(ARGS)
 
-test: build build-asan
+# The lines changed on this branch (since the merge-base with main, uncommitted ones included)
+# laid out by .clang-format; `make test` checks them first.
+format: deps
+	@bash scripts/format.sh
+
+format-check: deps
+	@bash scripts/format.sh --check
+
+test: format-check build build-asan
 	@echo "== tests (release build)"
 	@ctest --preset release -j $(JOBS)
 	@echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"

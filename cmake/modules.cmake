@@ -17,6 +17,29 @@ function(hw_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
+# hw_engine_module(MODULE [PUBLIC target...] [PRIVATE target...]): the engine module engine/MODULE as
+# the static library engine_MODULE. Its face is engine/MODULE/include (reached as
+# "engine/MODULE/x.h"); engine/MODULE/src holds its sources and the headers only it uses, seen by
+# nobody else. PUBLIC: what its public headers include; PRIVATE: what only its sources do.
+function(hw_engine_module module)
+  cmake_parse_arguments(M "" "" "PUBLIC;PRIVATE" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/engine/${module})
+  # A file left at the top of the module (a branch made before the split) would be silently unbuilt.
+  file(GLOB stray CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp)
+  if(stray)
+    message(FATAL_ERROR "engine/${module}: ${stray}\n  belongs in engine/${module}/src (a source or a header "
+                        "only the module uses) or engine/${module}/include/engine/${module} (a header others include)")
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+  set(name engine_${module})
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+  target_link_libraries(${name} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE})
+  # While modules still include each other in loops, the linker needs a loop's libraries more than
+  # twice over (CMake's default) to resolve every symbol.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()
+
 # hw_test_suite(NAME DIR dir DEPS target...): one GoogleTest executable from tests/DIR/*.cpp,
 # registered with CTest test by test.
 function(hw_test_suite name)

@@ -1,0 +1,113 @@
+#include "bullet_memory.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HW_BULLET_ON_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HW_BULLET_ON_MALLOC 1
+#endif
+#endif
+
+namespace engine {
+
+namespace {
+
+#ifndef HW_BULLET_ON_MALLOC
+
+// A block is [size class][mark][the caller's bytes]: 16 bytes in front keep malloc's alignment.
+// The mark sits where a C allocator keeps its own chunk size, so a block that did not come from
+// here can never carry it, and is handed to free().
+constexpr std::uint64_t kMark = 0x9E3779B97F4A7C15ull;
+constexpr size_t kHeader = 16;
+constexpr size_t kStep = 16;
+constexpr size_t kClasses = 16;  // blocks up to 256 bytes are recycled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Process-wide like Bullet's own allocator hook; the lock only matters if two threads ever run
+// Bullet at once.
+struct Pool {
+  std::atomic_flag lock = ATOMIC_FLAG_INIT;
+  FreeBlock* free[kClasses + 1] = {};
+
+  void Lock() {
+    while (lock.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  void Unlock() { lock.clear(std::memory_order_release); }
+};
+
+Pool& ThePool() {
+  static Pool* pool = new Pool;  // never freed: blocks may be returned while the program ends
+  return *pool;
+}
+
+void* Allocate(size_t size) {
+  const size_t cls = (size + kStep - 1) / kStep;
+  auto* raw = static_cast<std::uint64_t*>(nullptr);
+  if (cls >= 1 && cls <= kClasses) {
+    Pool& p = ThePool();
+    p.Lock();
+    FreeBlock* b = p.free[cls];
+    if (b) p.free[cls] = b->next;
+    p.Unlock();
+    raw = b ? reinterpret_cast<std::uint64_t*>(b) : static_cast<std::uint64_t*>(std::malloc(kHeader + cls * kStep));
+  } else {
+    raw = static_cast<std::uint64_t*>(std::malloc(kHeader + size));
+  }
+  if (!raw) return nullptr;
+  raw[0] = cls <= kClasses ? cls : 0;
+  raw[1] = kMark;
+  return reinterpret_cast<char*>(raw) + kHeader;
+}
+
+void Release(void* p) {
+  if (!p) return;
+  auto* user = static_cast<std::uint64_t*>(p);
+  if (user[-1] != kMark) {  // allocated before this allocator was Bullet's
+    std::free(p);
+    return;
+  }
+  std::uint64_t* raw = user - 2;
+  const std::uint64_t cls = raw[0];
+  if (cls == 0 || cls > kClasses) {
+    raw[1] = 0;
+    std::free(raw);
+    return;
+  }
+  Pool& pool = ThePool();
+  auto* b = reinterpret_cast<FreeBlock*>(raw);
+  pool.Lock();
+  b->next = pool.free[cls];
+  pool.free[cls] = b;
+  pool.Unlock();
+}
+
+bool Install() {
+  ThePool();
+  btAlignedAllocSetCustom(Allocate, Release);
+  return true;
+}
+
+const bool kInstalled = Install();
+
+#else
+
+const bool kInstalled = false;
+
+#endif
+
+}  // namespace
+
+bool BulletMemoryRecycled() { return kInstalled; }
+
+}  // namespace engine

@@ -1,0 +1,522 @@
+#include "contact_tracker.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "contact_listeners.h"
+#include "physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+bool KeyLess(std::int64_t a1, std::int64_t b1, std::int64_t a2, std::int64_t b2) {
+  return a1 != a2 ? a1 < a2 : b1 < b2;
+}
+
+// The hot loops below walk thousands of records, colliders and bodies a step, each somewhere else in
+// memory: each chunk's reads are made first in a loop without calls, so that the misses overlap.
+constexpr size_t kChunk = 64;
+// The handle of the Bullet object a collider takes part through.
+const PhysicsHandle* HandleOf(Collider& c) {
+  ColliderState& cs = c.State();
+  if (cs.body && !c.IsTrigger()) return &cs.body->State().handle;
+  return &cs.handle;
+}
+
+}  // namespace
+
+int ContactTracker::HeardOf(const btCollisionObject& o) {
+  int stamp = Stamp();
+  if (o.getUserIndex3() == stamp) return o.getUserIndex2();
+  if (stamp == infoStamp_ && info_.size() >= kMaxInfo) {
+    // Bodies rebuilt again and again under one stamp leave stale slots behind: start afresh.
+    ++infoGeneration_;
+    stamp = Stamp();
+  }
+  if (stamp != infoStamp_) {
+    // Every cached answer is stale: their slots go with them.
+    info_.clear();
+    infoStamp_ = stamp;
+  }
+  auto* h = static_cast<const PhysicsHandle*>(o.getUserPointer());
+  int bits = 0;
+  if (!h || !h->collider) {
+    bits = kManyPieces;
+  } else {
+    if (h->kind == PhysicsHandle::Kind::Trigger) bits |= kIsTrigger;
+    if (MayBeHeard(*h->collider, false, listenEpoch_)) bits |= kHeardContact;
+    if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
+    bits |= static_cast<int>(info_.size()) << kInfoShift;
+    info_.push_back({h->collider, h->collider->State().body, h->collider->GetInstanceID()});
+  }
+  // The cache is ours to write: Bullet never reads the user indices.
+  auto& writable = const_cast<btCollisionObject&>(o);
+  writable.setUserIndex2(bits);
+  writable.setUserIndex3(stamp);
+  return bits;
+}
+
+void ContactTracker::Scan(PhysicsWorld& world) {
+  btCollisionDispatcher& d = world.dispatcher();
+  const int n = d.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const int np = m->getNumContacts();
+    if (np == 0) continue;
+    const int bits0 = HeardOf(*m->getBody0()), bits1 = HeardOf(*m->getBody1());
+    if (!((bits0 | bits1) & kManyPieces)) {
+      // One collider a side (most manifolds): the pair is known before any point is read, and a pair
+      // nobody hears costs nothing more.
+      const bool trigger = ((bits0 | bits1) & kIsTrigger) != 0;
+      const int wanted = trigger ? kHeardTrigger : kHeardContact;
+      const bool heard0 = (bits0 & wanted) != 0, heard1 = (bits1 & wanted) != 0;
+      if (!heard0 && !heard1) continue;
+      const ObjectInfo& i0 = info_[static_cast<size_t>(bits0 >> kInfoShift)];
+      const ObjectInfo& i1 = info_[static_cast<size_t>(bits1 >> kInfoShift)];
+      if (i0.collider == i1.collider || (i0.body && i0.body == i1.body)) continue;
+      const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+      bool touching = false;
+      for (int j = 0; j < np && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kSlop;
+      if (!touching) continue;
+      const bool swap = i1.id < i0.id;
+      const ObjectInfo& a = swap ? i1 : i0;
+      const ObjectInfo& b = swap ? i0 : i1;
+      pending_.push_back({a.id, b.id, a.collider, b.collider, a.body, b.body, &world, m, swap, asleep,
+                          swap ? heard1 : heard0, swap ? heard0 : heard1, trigger, true, pending_.size()});
+      continue;
+    }
+    auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
+    auto* h1 = static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
+    if (!h0 || !h1) continue;
+    const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    // A compound on one side or both: each point names its pieces.
+    Collider* lastA = nullptr;
+    Collider* lastB = nullptr;
+    const size_t manifoldStart = pending_.size();
+    for (int j = 0; j < np; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > kSlop) continue;
+      Collider* c0 = ColliderOf(*h0, p.m_index0);
+      Collider* c1 = ColliderOf(*h1, p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      // Two pieces of one body (two triggers riding on it) never meet.
+      if (c0->State().body && c0->State().body == c1->State().body) continue;
+      const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      if (a == lastA && b == lastB) continue;
+      lastA = a;
+      lastB = b;
+      // A pair already listed for this manifold is read whole when the record is filled.
+      bool listed = false;
+      for (size_t k = manifoldStart; k < pending_.size(); ++k)
+        if (pending_[k].a == a && pending_[k].b == b) listed = true;
+      if (listed) continue;
+      const bool trigger = a->IsTrigger() || b->IsTrigger();
+      const bool heardA = Heard(*a, trigger), heardB = Heard(*b, trigger);
+      if (!heardA && !heardB) continue;
+      pending_.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b, a->State().body, b->State().body, &world,
+                          m, swap, asleep, heardA, heardB, trigger, false, pending_.size()});
+    }
+  }
+}
+
+// A side's record names the other party's object and body from the moment the side first hears the
+// pair (its colliders are set when the record begins).
+void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
+  Collision& c = sideA ? r.forA : r.forB;
+  Rigidbody* other = sideA ? r.bodyB : r.bodyA;
+  c.rigidbody_.Reset(other);
+  c.gameObject_.Reset(other ? &other->gameObject() : sideA ? &p.b->gameObject() : &p.a->gameObject());
+  (sideA ? r.namedA : r.namedB) = true;
+}
+
+bool ContactTracker::StayUnheard(Collider& c, bool trigger) const {
+  const ContactListeners& l = c.State().listeners;
+  return l.built && l.epoch == listenEpoch_ && l.goneAt == gone_ && !(trigger ? l.triggerStay : l.contactStay);
+}
+
+bool ContactTracker::HearsStays(Collider& c) const {
+  const ContactListeners& l = c.State().listeners;
+  return !l.built || l.epoch != listenEpoch_ || l.contactStay;
+}
+
+// Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)):
+// each hearing side names the parties; the points, impulse and velocity are refilled for the sides
+// asked for, and the other side is stale until it is refilled.
+void ContactTracker::Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB) {
+  const Pending& p = pending_[first];
+  Rigidbody* ba = p.bodyA;
+  Rigidbody* bb = p.bodyB;
+  if (ba != r.bodyA || bb != r.bodyB) {
+    r.bodyA = ba;
+    r.bodyB = bb;
+    r.namedA = r.namedB = false;
+  }
+  r.world = p.world;
+  if (r.trigger) {
+    if (r.heardA && !r.namedA) Name(r, true, p);
+    if (r.heardB && !r.namedB) Name(r, false, p);
+    return;  // an overlap carries no points
+  }
+  pointsA = pointsA && r.heardA;
+  pointsB = pointsB && r.heardB;
+  r.staleA = !pointsA;
+  r.staleB = !pointsB;
+  if (r.heardA && !r.namedA) Name(r, true, p);
+  if (r.heardB && !r.namedB) Name(r, false, p);
+  if (!pointsA && !pointsB) return;
+  btVector3 impulse(0, 0, 0);
+  // Points are rewritten in place: a pair that stays allocates nothing.
+  size_t n = 0;
+  auto put = [&n](Collision& side, Vector3 point, Vector3 normal, float separation) {
+    if (n < side.contacts_.size())
+      side.contacts_[n] = ContactPoint{point, normal, separation};
+    else
+      side.contacts_.push_back(ContactPoint{point, normal, separation});
+  };
+  for (size_t j = first; j < last; ++j) {
+    const Pending& q = pending_[j];
+    const btPersistentManifold* m = q.manifold;
+    // With one collider a side every point is the pair's; pieces of compounds are told apart.
+    const bool whole = q.whole;
+    auto* h0 = whole ? nullptr : static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
+    auto* h1 = whole ? nullptr : static_cast<const PhysicsHandle*>(m->getBody1()->getUserPointer());
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > kSlop) continue;
+      if (!whole) {
+        Collider* c0 = ColliderOf(*h0, pt.m_index0);
+        Collider* c1 = ColliderOf(*h1, pt.m_index1);
+        if (q.swapped ? (c1 != q.a || c0 != q.b) : (c0 != q.a || c1 != q.b)) continue;
+      }
+      // Bullet's normal points towards body 0, out of body 1's surface.
+      const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+      const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      const Vector3 normal = FromBt(nA);
+      if (pointsA) put(r.forA, point, normal, pt.getDistance());
+      if (pointsB) put(r.forB, point, -normal, pt.getDistance());
+      ++n;
+      impulse += nA * pt.getAppliedImpulse();
+    }
+  }
+  const Vector3 impulseOnA = FromBt(impulse);
+  const Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
+  const Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
+  if (pointsA) {
+    r.forA.contacts_.resize(n);
+    r.forA.impulse_ = impulseOnA;
+    r.forA.relativeVelocity_ = velB - velA;
+  }
+  if (pointsB) {
+    r.forB.contacts_.resize(n);
+    r.forB.impulse_ = -impulseOnA;
+    r.forB.relativeVelocity_ = velA - velB;
+  }
+}
+
+void ContactTracker::Dispatch() {
+  // One record per collider pair: compound children and several manifolds fold together. Within a
+  // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
+  SortPending();
+  const Engine* engine = Engine::TryCurrent();
+  gone_ = engine ? engine->ObjectsGone() : -1;
+
+  // Diff against the previous step in key order.
+  events_.clear();
+  next_.clear();
+  size_t pi = 0, ci = 0;
+  size_t warmedP = 0, warmedC = 0;
+  while (pi < previous_.size() || ci < pending_.size()) {
+    if (pi >= warmedP) warmedP = WarmPrevious(warmedP);
+    if (ci >= warmedC) warmedC = WarmPending(warmedC);
+    size_t cj = ci;
+    if (ci < pending_.size())
+      while (cj < pending_.size() && pending_[cj].idA == pending_[ci].idA && pending_[cj].idB == pending_[ci].idB) ++cj;
+    bool takePrev = ci == pending_.size() ||
+                    (pi < previous_.size() &&
+                     KeyLess(previous_[pi].idA, previous_[pi].idB, pending_[ci].idA, pending_[ci].idB));
+    bool both = !takePrev && pi < previous_.size() && previous_[pi].idA == pending_[ci].idA &&
+                previous_[pi].idB == pending_[ci].idB;
+    if (both && previous_[pi].trigger != pending_[ci].trigger) {
+      // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
+      // or the other way round.
+      const Record& old = *previous_[pi].record;
+      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
+      ++pi;
+      continue;
+    }
+    if (both) {
+      next_.push_back(std::move(previous_[pi]));
+      Record& r = *next_.back().record;
+      const Pending& p = pending_[ci];
+      // A side that was not listening until now hears a begin; one that stopped hears nothing.
+      const Kind kindA = p.heardA ? (r.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
+      const Kind kindB = p.heardB ? (r.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
+      const bool newSide = (p.heardA && !r.heardA) || (p.heardB && !r.heardB);
+      r.heardA = p.heardA;
+      r.heardB = p.heardB;
+      // A side whose stay nobody hooks keeps its points as they were (stale) until one does.
+      const bool pointsA = kindA != Kind::Stay || HearsStays(*p.a);
+      const bool pointsB = kindB != Kind::Stay || HearsStays(*p.b);
+      const Kind deliverA = kindA == Kind::Stay && StayUnheard(*p.a, p.trigger) ? Kind::None : kindA;
+      const Kind deliverB = kindB == Kind::Stay && StayUnheard(*p.b, p.trigger) ? Kind::None : kindB;
+      // A sleeping pair's manifold has not changed since the record was filled.
+      bool unchanged = !newSide && !(pointsA && p.heardA && r.staleA) && !(pointsB && p.heardB && r.staleB);
+      for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
+      if (!unchanged) Fill(r, ci, cj, pointsA, pointsB);
+      if (deliverA != Kind::None || deliverB != Kind::None) events_.push_back({deliverA, deliverB, false, next_.size() - 1});
+      ++pi;
+      ci = cj;
+    } else if (takePrev) {
+      Record& old = *previous_[pi].record;
+      if (KeepAcrossReadd(old)) {
+        next_.push_back(std::move(previous_[pi]));
+        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, false,
+                           next_.size() - 1});
+      } else {
+        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
+      }
+      ++pi;
+    } else {
+      std::unique_ptr<Record> r;
+      if (!spare_.empty()) {
+        r = std::move(spare_.back());
+        spare_.pop_back();
+      } else {
+        r = std::make_unique<Record>();
+        // The pool's list at its full size, made along with a record rather than when pairs end.
+        if (spare_.capacity() < kMaxSpare) spare_.reserve(kMaxSpare);
+      }
+      const Pending& p = pending_[ci];
+      r->idA = p.idA;
+      r->idB = p.idB;
+      r->trigger = p.trigger;
+      r->forA.thisCollider_.Reset(p.a);
+      r->forA.collider_.Reset(p.b);
+      r->forB.thisCollider_ = r->forA.collider_;
+      r->forB.collider_ = r->forA.thisCollider_;
+      r->rawA = p.a;
+      r->rawB = p.b;
+      r->bodyA = p.bodyA;
+      r->bodyB = p.bodyB;
+      r->heardA = p.heardA;
+      r->heardB = p.heardB;
+      Fill(*r, ci, cj, true, true);
+      next_.push_back({p.idA, p.idB, p.trigger, std::move(r)});
+      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
+                         next_.size() - 1});
+      ci = cj;
+    }
+  }
+  pending_.clear();
+  trustRaw_ = removals_ == removalsSeen_;
+  removalsSeen_ = removals_;
+  // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
+  for (size_t i = 0; i < events_.size(); i += kChunk) {
+    const size_t end = std::min(events_.size(), i + kChunk);
+    WarmDelivery(i, end);
+    for (size_t k = i; k < end; ++k) Deliver(events_[k], RecordOf(events_[k]));
+  }
+  // Ended records go back to the pool, emptied of their references; their points keep their
+  // storage, so that a pair beginning later allocates nothing.
+  for (Entry& e : previous_) {
+    if (!e.record) continue;
+    if (spare_.size() >= kMaxSpare) continue;
+    Record& r = *e.record;
+    std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
+    r = Record{};
+    pointsA.clear();
+    pointsB.clear();
+    r.forA.contacts_ = std::move(pointsA);
+    r.forB.contacts_ = std::move(pointsB);
+    spare_.push_back(std::move(e.record));
+  }
+  previous_.swap(next_);
+  next_.clear();
+  ++epoch_;
+}
+
+size_t ContactTracker::WarmPrevious(size_t first) {
+  const size_t last = std::min(previous_.size(), first + kChunk);
+  float sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    const Record& r = *previous_[i].record;
+    sum += static_cast<float>(r.heardA);
+    if (r.heardA && !r.staleA)
+      for (const ContactPoint& cp : r.forA.contacts_) sum += cp.separation;
+    if (r.heardB && !r.staleB)
+      for (const ContactPoint& cp : r.forB.contacts_) sum += cp.separation;
+  }
+  warmSink_ += sum;
+  return last;
+}
+
+size_t ContactTracker::WarmPending(size_t first) {
+  const size_t last = std::min(pending_.size(), first + kChunk);
+  float sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    const Pending& p = pending_[i];
+    if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
+    if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
+    sum += static_cast<float>(p.a->State().listeners.contactStay + p.b->State().listeners.contactStay);
+    const btPersistentManifold* m = p.manifold;
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      sum += pt.getDistance() + pt.m_positionWorldOnA.x() + pt.m_positionWorldOnB.x() + pt.m_normalWorldOnB.x() +
+             pt.getAppliedImpulse();
+    }
+  }
+  warmSink_ += sum;
+  return last;
+}
+
+int ContactTracker::WarmDelivery(size_t first, size_t last) {
+  // Raw collider pointers are safe to follow only while no collider has left.
+  if (!trustRaw_) return 0;
+  int sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    const Event& e = events_[i];
+    const Record& r = RecordOf(e);
+    for (Collider* c : {e.kindA != Kind::None ? r.rawA : nullptr, e.kindB != Kind::None ? r.rawB : nullptr}) {
+      if (!c) continue;
+      const ContactListeners& l = c->State().listeners;
+      sum += c->IsDestroying() + l.built;
+      if (l.checkedIn == epoch_) continue;  // delivered to already this round: all at hand
+      bool alive = true;
+      for (const auto& token : l.alive) alive = alive && !token.expired();
+      // A listener is read only while none has gone: one that has may be freed memory.
+      if (alive)
+        for (Component* comp : r.trigger ? l.trigger : l.contact) sum += comp->HasHooks(~0u);
+    }
+  }
+  warmSink_ += static_cast<float>(sum);
+  return sum;
+}
+
+void ContactTracker::SortPending() {
+  // Sorted as small keys, then moved into place once: the scan's entries are too big to shuffle.
+  // Ids fit 32 bits for as long as a game runs, so a pair's key is one number.
+  bool small = true;
+  sortKeys_.clear();
+  for (const Pending& p : pending_) {
+    small = small && p.idA >= 0 && p.idB >= 0 && p.idA <= 0xffffffffll && p.idB <= 0xffffffffll;
+    sortKeys_.push_back({static_cast<std::uint64_t>(p.idA) << 32 | (static_cast<std::uint64_t>(p.idB) & 0xffffffffull),
+                         static_cast<std::uint32_t>(p.order)});
+  }
+  if (small) {
+    // A stable radix sort by bytes, skipping the bytes all keys share: the keys are in scan order,
+    // so equal keys stay in it.
+    std::uint32_t counts[8][256] = {};
+    for (const SortKey& k : sortKeys_)
+      for (int d = 0; d < 8; ++d) ++counts[d][(k.key >> (8 * d)) & 0xff];
+    sortSpare_.resize(sortKeys_.size());
+    for (int d = 0; d < 8; ++d) {
+      std::uint32_t* c = counts[d];
+      if (c[(sortKeys_.empty() ? 0 : sortKeys_[0].key >> (8 * d)) & 0xff] == sortKeys_.size()) continue;
+      std::uint32_t sum = 0;
+      for (int b = 0; b < 256; ++b) {
+        const std::uint32_t n = c[b];
+        c[b] = sum;
+        sum += n;
+      }
+      for (const SortKey& k : sortKeys_) sortSpare_[c[(k.key >> (8 * d)) & 0xff]++] = k;
+      sortKeys_.swap(sortSpare_);
+    }
+  } else {
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [this](const SortKey& x, const SortKey& y) {
+      const Pending& px = pending_[x.order];
+      const Pending& py = pending_[y.order];
+      if (px.idA != py.idA || px.idB != py.idB) return KeyLess(px.idA, px.idB, py.idA, py.idB);
+      return x.order < y.order;
+    });
+  }
+  sorted_.clear();
+  for (const SortKey& k : sortKeys_) sorted_.push_back(pending_[k.order]);
+  pending_.swap(sorted_);
+}
+
+bool ContactTracker::KeepAcrossReadd(const Record& r) const {
+  // Re-adding an object to Bullet (a switch to kinematic on landing, a layer change) releases its
+  // manifolds; the pair is found again at the following step. Carry it over instead of ending it.
+  Collider* a = r.a().Get();
+  Collider* b = r.b().Get();
+  if (!a || !b) return false;
+  if (!a->State().registered || !b->State().registered) return false;
+  const PhysicsHandle* ha = HandleOf(*a);
+  const PhysicsHandle* hb = HandleOf(*b);
+  // Re-added during the last dispatch or since: the pair may be missing from this scan only.
+  return ha->readdEpoch + 1 >= epoch_ || hb->readdEpoch + 1 >= epoch_;
+}
+
+void ContactTracker::Forget(PhysicsWorld* world) {
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
+                                 [world](const Entry& e) { return e.record->world == world; }),
+                  previous_.end());
+}
+
+void ContactTracker::Deliver(const Event& e, Record& r) {
+  if (e.kindA == Kind::Exit || e.kindB == Kind::Exit) {
+    for (Collision* c : {&r.forA, &r.forB}) {
+      c->contacts_.clear();
+      c->impulse_ = Vector3{};
+      c->relativeVelocity_ = Vector3{};
+    }
+  }
+  if (e.kindA != Kind::None) Side(e.kindA, r, true);
+  if (e.kindB != Kind::None) Side(e.kindB, r, false);
+}
+
+void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
+  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
+  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
+  if (!self || self->IsDestroying()) return;
+  if (r.trigger && !other) return;  // nothing to name as the other collider
+  if (!(sideA ? r.namedA : r.namedB)) return;
+  Engine& engine = Engine::Current();
+
+  // The hooks go to the collider's object and to its body's object; the list is copied before any
+  // hook runs, so that a hook adding components does not disturb it.
+  const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
+  const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
+  if (list.empty()) {
+    // The scan counted a listener that has been destroyed since: this side no longer hears the
+    // pair, and one that comes later hears a begin.
+    (sideA ? r.heardA : r.heardB) = false;
+    return;
+  }
+  targets_.assign(list.begin(), list.end());
+
+  if (r.trigger) {
+    const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
+    const unsigned bit = kind == Kind::Enter ? kHookTriggerEnter : kind == Kind::Stay ? kHookTriggerStay : kHookTriggerExit;
+    for (Component* c : targets_) {
+      if (!c->HasHooks(bit) || c->IsDestroying()) continue;
+      switch (kind) {
+        case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
+        case Kind::Stay: engine.Guard(*c, hook, [c, other] { c->OnTriggerStay(*other); }); break;
+        case Kind::Exit: engine.Guard(*c, hook, [c, other] { c->OnTriggerExit(*other); }); break;
+        case Kind::None: break;
+      }
+    }
+    return;
+  }
+  const Collision* pc = sideA ? &r.forA : &r.forB;
+  const char* hook = kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit";
+  const unsigned bit = kind == Kind::Enter ? kHookCollisionEnter : kind == Kind::Stay ? kHookCollisionStay : kHookCollisionExit;
+  for (Component* c : targets_) {
+    if (!c->HasHooks(bit) || c->IsDestroying()) continue;
+    switch (kind) {
+      case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;
+      case Kind::Stay: engine.Guard(*c, hook, [c, pc] { c->OnCollisionStay(*pc); }); break;
+      case Kind::Exit: engine.Guard(*c, hook, [c, pc] { c->OnCollisionExit(*pc); }); break;
+      case Kind::None: break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// ContactTracker: contacts and trigger overlaps found by walking Bullet's manifolds once per step.
+// A pair is keyed by the two colliders' instance ids (not pointers, so order and reuse cannot break
+// determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
+// the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
+// only a side that hears is filled (contact_listeners.h), at a stay only if one of its listeners hooks
+// stays: a side that starts listening while its pair touches gets an enter, one that stops gets
+// nothing more. With a listener on every body there
+// are thousands of heard pairs a step, each reading records, points, bodies and listeners spread
+// over memory: the scan reads a dense table instead of the scene's objects, the sort moves small
+// keys, and the diff and the delivery read each chunk's data ahead in a loop without calls, so that
+// the cache misses overlap instead of queueing. Internal to engine/physics.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collision.h"
+#include "contact_listeners.h"
+#include "physics_state.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+class ContactTracker {
+ public:
+  // A point counts as touching up to this gap; Bullet keeps points further apart than that.
+  static constexpr float kSlop = 0.01f;
+
+  // Grows whenever the set of listeners may have grown (physics_system: objects made, bodies
+  // registered or moved between colliders); the scan trusts cached answers until it changes.
+  void SetListenEpoch(std::int64_t epoch) { listenEpoch_ = epoch; }
+  // A collider left the simulation: from the next delivery round on, until the records naming it
+  // have ended, every record's colliders are looked up through their weak references.
+  void ColliderRemoved() { ++removals_; }
+  // Adds the touching pairs of one world after its step.
+  void Scan(PhysicsWorld& world);
+  // Compares with the previous step and calls the hooks; keeps this step's pairs.
+  void Dispatch();
+  // A world is going away with its scene: its pairs end without hooks.
+  void Forget(PhysicsWorld* world);
+  int PairCount() const { return static_cast<int>(previous_.size()); }
+  // Grows by one at the end of every Dispatch.
+  std::int64_t Epoch() const { return epoch_; }
+
+ private:
+  // One collider pair's touching points in one manifold, read again when the record is filled
+  // (the manifold stays valid until the next step).
+  struct Pending {
+    std::int64_t idA, idB;
+    Collider* a;
+    Collider* b;
+    Rigidbody* bodyA;  // the colliders' bodies, as resolved at the last sync
+    Rigidbody* bodyB;
+    PhysicsWorld* world;
+    const btPersistentManifold* manifold;
+    bool swapped;  // a is the manifold's body 1
+    bool asleep;   // Bullet left the manifold as it was: both objects sleep
+    bool heardA, heardB;
+    bool trigger;  // an overlap: one side is a trigger
+    bool whole;    // one collider on each of the manifold's objects: every point is the pair's
+    size_t order;  // place in the scan (its index until sorted): the dispatcher's manifold order, which does not depend on addresses
+  };
+  // What the scan needs of a Bullet object with one collider, kept together so that the scan reads
+  // neither the handle nor the collider (user index 2 holds the slot above the HeardBits). Valid
+  // while the stamp holds: the listener epoch and the removals, which grow whenever a collider may
+  // have come, gone or changed body; a handle that changes its collider forgets its cache.
+  struct ObjectInfo {
+    Collider* collider;
+    Rigidbody* body;
+    std::int64_t id;
+  };
+  // The fields every step reads come first, in one cache line.
+  struct alignas(64) Record {
+    std::int64_t idA = 0, idB = 0;
+    PhysicsWorld* world = nullptr;
+    // The colliders, read directly while no collider has left the simulation since the last
+    // round: a collider is freed only after it has left, and its records end in the round after
+    // it did.
+    Collider* rawA = nullptr;
+    Collider* rawB = nullptr;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+    bool trigger = false;
+    bool heardA = false, heardB = false;  // filled and delivered for this side
+    bool namedA = false, namedB = false;  // this side's record names the other object and body
+    // This side's points, impulse and velocity were left as they were at a step that refilled only
+    // the other side (nobody on this side has a stay hook): they are filled before this side's next
+    // stay that someone hears, even if the pair sleeps by then.
+    bool staleA = false, staleB = false;
+    // What each side is handed, kept from step to step and refreshed in place (no allocation,
+    // no reference counting for a pair that stays). Both sides' colliders are set when the record
+    // begins, whoever hears it: they are the record's weak references to its colliders.
+    Collision forA, forB;
+    const Ref<Collider>& a() const { return forA.thisCollider_; }
+    const Ref<Collider>& b() const { return forA.collider_; }
+  };
+  // A record in a per-step list, its key beside it so that the diff walks one array.
+  struct Entry {
+    std::int64_t idA, idB;
+    bool trigger;
+    std::unique_ptr<Record> record;
+  };
+  enum class Kind { None, Enter, Stay, Exit };
+  struct Event {
+    Kind kindA, kindB;
+    bool fromPrevious;
+    size_t index;
+  };
+
+  // Whether anyone hears the collider's pairs of this kind.
+  bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
+  // What a Bullet object's cached HeardBits and slot were found at.
+  int Stamp() const { return static_cast<int>((listenEpoch_ + removals_ + infoGeneration_) & 0x7fffffff); }
+  // HeardBits of a Bullet object, from its cache or found again, with its slot in info_ above them.
+  int HeardOf(const btCollisionObject& o);
+  void Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB);
+  // Whether a stay of this collider's contacts reaches a stay hook (so its side's points must be
+  // filled); yes when its listeners are not known to be current.
+  bool HearsStays(Collider& c) const;
+  // Whether a stay of this collider's pair can be left undelivered: its listeners are known to be
+  // exactly the ones listed (none made since the epoch, no object gone since they were last seen
+  // alive) and none of them hooks stays of this kind, so delivering would call nothing and change
+  // nothing.
+  bool StayUnheard(Collider& c, bool trigger) const;
+  void Name(Record& r, bool sideA, const Pending& p);
+  void Deliver(const Event& e, Record& r);
+  void Side(Kind kind, Record& r, bool sideA);
+  bool KeepAcrossReadd(const Record& r) const;
+  // Puts pending_ in key order, and within a key in scan order.
+  void SortPending();
+  Record& RecordOf(const Event& e) { return e.fromPrevious ? *previous_[e.index].record : *next_[e.index].record; }
+  // The same for the diff: the records of previous_ and what pending_ names from first on, a chunk;
+  // returns where the chunk ends.
+  size_t WarmPrevious(size_t first);
+  size_t WarmPending(size_t first);
+  // Reads ahead what delivering events_[first, last) will read, in a loop without calls, so that
+  // the misses overlap; changes nothing.
+  int WarmDelivery(size_t first, size_t last);
+
+  std::vector<Pending> pending_;
+  struct SortKey {
+    std::uint64_t key;
+    std::uint32_t order;
+  };
+  std::vector<SortKey> sortKeys_, sortSpare_;
+  std::vector<Pending> sorted_;
+  std::vector<ObjectInfo> info_;
+  static constexpr size_t kMaxInfo = 1 << 16;
+  int infoStamp_ = -1;
+  std::int64_t infoGeneration_ = 0;
+  // Records live on the heap so that the per-step lists move pointers, not records.
+  std::vector<Entry> previous_;
+  std::vector<Entry> next_;
+  std::vector<std::unique_ptr<Record>> spare_;
+  static constexpr size_t kMaxSpare = 4096;
+  std::vector<Event> events_;
+  std::vector<Component*> targets_;
+  std::int64_t epoch_ = 0;
+  std::int64_t listenEpoch_ = 0;
+  std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began
+  std::int64_t removals_ = 0, removalsSeen_ = 0;
+  bool trustRaw_ = false;
+  float warmSink_ = 0;  // what the warming loops read, kept so that they are not optimised away
+};
+
+}  // namespace engine

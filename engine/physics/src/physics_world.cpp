@@ -1,0 +1,102 @@
+#include "physics_world.h"
+
+namespace engine {
+
+namespace {
+
+int Group(int layer) { return static_cast<int>(1u << (layer & 31)); }
+
+// Bullet's world takes a body out of its list of moving bodies by searching the list from the
+// front, so that removing N bodies costs the square of N. This one keeps each listed body's place
+// in the body's user index (ours: nothing else reads it) and takes it out at that place, the way
+// Bullet's own removal does once it has found it (the last body moves into the gap), so the lists
+// and the simulation stay exactly what they were.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteListed(body);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteListed(body);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    const int i = body->getUserIndex();
+    if (i >= 0 && i < m_nonStaticRigidBodies.size() && m_nonStaticRigidBodies[i] == body) {
+      const int last = m_nonStaticRigidBodies.size() - 1;
+      m_nonStaticRigidBodies.swap(i, last);
+      m_nonStaticRigidBodies.pop_back();
+      if (i < last) m_nonStaticRigidBodies[i]->setUserIndex(i);
+    } else {
+      m_nonStaticRigidBodies.remove(body);
+    }
+    body->setUserIndex(-1);
+    btCollisionWorld::removeCollisionObject(body);
+  }
+
+ private:
+  void NoteListed(btRigidBody* body) {
+    const int n = m_nonStaticRigidBodies.size();
+    body->setUserIndex(n > 0 && m_nonStaticRigidBodies[n - 1] == body ? n - 1 : -1);
+  }
+};
+
+// Lets go of every pair of the broadphase, with its manifold, in one pass.
+struct ReleaseEveryPair final : btOverlapCallback {
+  bool processOverlap(btBroadphasePair&) override { return true; }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  // Same world, same inputs, same run: no randomised solver order.
+  world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  world_->getSolverInfo().m_numIterations = 10;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Whatever is still in the world belongs to components that outlive it: let go of it.
+  ReleasePairs();
+  for (int i = world_->getNumConstraints() - 1; i >= 0; --i) world_->removeConstraint(world_->getConstraint(i));
+  auto& objects = world_->getCollisionObjectArray();
+  for (int i = objects.size() - 1; i >= 0; --i) world_->removeCollisionObject(objects[i]);
+}
+
+void PhysicsWorld::AddBody(btRigidBody& body, int layer, std::uint32_t mask) {
+  world_->addRigidBody(&body, Group(layer), static_cast<int>(mask));
+}
+
+void PhysicsWorld::RemoveBody(btRigidBody& body) { world_->removeRigidBody(&body); }
+
+void PhysicsWorld::AddObject(btCollisionObject& object, int layer, std::uint32_t mask) {
+  world_->addCollisionObject(&object, Group(layer), static_cast<int>(mask));
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject& object) { world_->removeCollisionObject(&object); }
+
+void PhysicsWorld::AddConstraint(btTypedConstraint& c) { world_->addConstraint(&c, true); }
+
+void PhysicsWorld::RemoveConstraint(btTypedConstraint& c) { world_->removeConstraint(&c); }
+
+void PhysicsWorld::ReleasePairs() {
+  btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
+  if (pairs->getNumOverlappingPairs() == 0) return;
+  ReleaseEveryPair release;
+  pairs->processAllOverlappingPairs(&release, dispatcher_.get());
+}
+
+void PhysicsWorld::Step(double dt) {
+  world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  ++steps_;
+}
+
+}  // namespace engine

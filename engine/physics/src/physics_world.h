@@ -1,0 +1,52 @@
+// PhysicsWorld: one Bullet dynamics world (one per loaded scene). Objects pair by layer (group and
+// mask both ways); static pieces sleep so that two of them never reach the narrow phase, and a
+// trigger riding on a body ignores that body. Internal to engine/physics. Gravity (0, -9.81, 0); stepped only by PhysicsSystem, one fixed
+// step at a time (Bullet keeps no accumulator of its own).
+#pragma once
+
+#include <memory>
+
+#include "physics_state.h"
+
+namespace engine {
+
+class Scene;
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Scene* scene);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Scene* scene() const { return scene_; }
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  btCollisionDispatcher& dispatcher() { return *dispatcher_; }
+
+  // Objects are added with their layer's bit as group and the matrix row as mask.
+  void AddBody(btRigidBody& body, int layer, std::uint32_t mask);
+  void RemoveBody(btRigidBody& body);
+  void AddObject(btCollisionObject& object, int layer, std::uint32_t mask);
+  void RemoveObject(btCollisionObject& object);
+  void AddConstraint(btTypedConstraint& c);
+  void RemoveConstraint(btTypedConstraint& c);
+
+  // Ends every pair Bullet's broadphase holds, with its manifold, in one pass: for a world whose
+  // objects are all about to leave it (its scene is going), since each removal would otherwise
+  // sweep every pair. A step afterwards finds the pairs again.
+  void ReleasePairs();
+
+  void Step(double dt);
+  std::int64_t stepCount() const { return steps_; }
+
+ private:
+  Scene* scene_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::int64_t steps_ = 0;
+};
+
+}  // namespace engine
