@@ -143,7 +143,8 @@ TEST_P(TiltingPortal, OnlyAShortHoldStandsTheBodyUpForTheLanding) {
   ASSERT_LT(press + 1, events.size());
   const double pressAt = events[press].time;
   if (c.hold < 0) {
-    events.erase(events.begin() + static_cast<std::ptrdiff_t>(press), events.begin() + static_cast<std::ptrdiff_t>(press) + 2);
+    events.erase(events.begin() + static_cast<std::ptrdiff_t>(press),
+                 events.begin() + static_cast<std::ptrdiff_t>(press) + 2);
   } else if (c.hold > 0) {
     events[press + 1].time = pressAt + c.hold;
   }
