@@ -13,7 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 #include "game/pool_manager.h"
 #include "ozk_utils/stack.h"
 

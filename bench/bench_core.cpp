@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/scene/component_registry.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace {
 

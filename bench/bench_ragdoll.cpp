@@ -12,6 +12,9 @@
 #include "engine/ragdoll/humanoid_puppet.h"
 #include "engine/ragdoll/puppet.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/camera/register_components.h"
+#include "engine/portal/register_components.h"
+#include "engine/ragdoll/register_components.h"
 #include "engine/spline/register_components.h"
 
 using namespace engine;
@@ -29,7 +32,10 @@ World MakeWorld(bool withPuppet, PuppetMode mode, PuppetState state) {
   o.echoLog = false;
   World w;
   w.engine = std::make_unique<Engine>(o);
-  RegisterExtrasComponents(w.engine->registry());
+  RegisterSplineComponents(w.engine->registry());
+  RegisterRagdollComponents(w.engine->registry());
+  RegisterPortalComponents(w.engine->registry());
+  RegisterCameraComponents(w.engine->registry());
   w.engine->scenes().LoadJson(nlohmann::json::parse(R"({"objects": []})"), "bench", -1);
   GameObject& floor = GameObject::Create("Floor");
   floor.transform().SetPosition({0, -0.5f, 0});

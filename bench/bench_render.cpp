@@ -13,12 +13,11 @@
 
 #include "bench/render_bench.h"
 #include "engine/core/engine.h"
-#include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace {
 
@@ -27,11 +26,8 @@ std::string AssetsDir() {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
 }
 
-// The whole catalogue, with the media module's types added where the catalogue lacks them.
-void RegisterEverything(engine::ComponentRegistry& registry) {
-  RegisterAllComponents(registry);
-  if (!registry.Find("MeshRenderer")) engine::RegisterMediaComponents(registry);
-}
+// The whole catalogue (the render module's types among them).
+void RegisterEverything(engine::ComponentRegistry& registry) { RegisterAllComponents(registry); }
 
 void BM_SceneFrame(benchmark::State& state, int buildIndex) {
   engine::EngineOptions options;

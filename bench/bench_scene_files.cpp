@@ -12,7 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace {
 

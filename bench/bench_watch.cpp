@@ -6,7 +6,7 @@
 #include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace {
 

@@ -17,27 +17,37 @@ function(hw_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
-# hw_engine_module(MODULE [PUBLIC target...] [PRIVATE target...]): the engine module engine/MODULE as
-# the static library engine_MODULE. Its face is engine/MODULE/include (reached as
-# "engine/MODULE/x.h"); engine/MODULE/src holds its sources and the headers only it uses, seen by
-# nobody else. PUBLIC: what its public headers include; PRIVATE: what only its sources do.
+# hw_engine_module(MODULE [FOLDERS folder...] [PUBLIC target...] [PRIVATE target...]): the engine module
+# MODULE as the static library engine_MODULE, built from engine/<folder>/ for each folder (MODULE alone
+# by default). A folder's face is engine/<folder>/include (reached as "engine/<folder>/x.h");
+# engine/<folder>/src holds its sources and the headers only it uses, seen by nobody else. PUBLIC: the
+# modules and libraries its public headers include; PRIVATE: what only its sources do. A module lists
+# only modules below it, so the graph has no loops and an include of a module it does not list fails.
 function(hw_engine_module module)
-  cmake_parse_arguments(M "" "" "PUBLIC;PRIVATE" ${ARGN})
-  set(dir ${PROJECT_SOURCE_DIR}/engine/${module})
-  # A file left at the top of the module (a branch made before the split) would be silently unbuilt.
-  file(GLOB stray CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp)
-  if(stray)
-    message(FATAL_ERROR "engine/${module}: ${stray}\n  belongs in engine/${module}/src (a source or a header "
-                        "only the module uses) or engine/${module}/include/engine/${module} (a header others include)")
+  cmake_parse_arguments(M "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT M_FOLDERS)
+    set(M_FOLDERS ${module})
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
   set(name engine_${module})
+  set(srcs)
+  set(public_dirs)
+  set(private_dirs)
+  foreach(folder IN LISTS M_FOLDERS)
+    set(dir ${PROJECT_SOURCE_DIR}/engine/${folder})
+    # A file left at the top of the folder (a branch made before the split) would be silently unbuilt.
+    file(GLOB stray CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp)
+    if(stray)
+      message(FATAL_ERROR "engine/${folder}: ${stray}\n  belongs in engine/${folder}/src (a source or a header "
+                          "only the module uses) or engine/${folder}/include/engine/${folder} (a header others include)")
+    endif()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+    list(APPEND srcs ${found})
+    list(APPEND public_dirs ${dir}/include)
+    list(APPEND private_dirs ${dir}/src)
+  endforeach()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+  target_include_directories(${name} PUBLIC ${public_dirs} PRIVATE ${private_dirs})
   target_link_libraries(${name} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE})
-  # While modules still include each other in loops, the linker needs a loop's libraries more than
-  # twice over (CMake's default) to resolve every symbol.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 endfunction()
 
 # hw_test_suite(NAME DIR dir DEPS target...): one GoogleTest executable from tests/DIR/*.cpp,

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace fuzz {
 

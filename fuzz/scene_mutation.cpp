@@ -16,7 +16,7 @@
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_manager.h"
 #include "fuzz/fuzz_support.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace fuzz {
 

@@ -35,7 +35,6 @@ class PoolManager : public engine::Component {
 
   // The pool manager in use (the last one created), or nullptr when there is none.
   static PoolManager* Instance() { return _instance.Get(); }
-  static void SetInstance(PoolManager* p) { _instance.Reset(p); }
 
   // The key of a template in the pool: the engine's identity number of that object.
   static int KeyOf(const engine::GameObject& gameObj);

@@ -35,9 +35,7 @@ class Runner : public engine::Component {
   void Update() override;
 
   float ZPos() const { return zPos; }
-  int PrevRand() const { return prevRand; }
   engine::Camera* Cam() const { return cam.Get(); }
-  engine::AudioSource* Aud() const { return aud.Get(); }
 
   static void Describe(engine::ComponentType<Runner>& t) {
     t.Field("speed", &Runner::speed);

@@ -32,8 +32,6 @@ class HealthUI : public engine::Component {
   void Update() override;
 
   bool IsVisible() const { return _isVis; }
-  bool HasHealth() const { return _hasHealth; }
-  float WaitTime() const { return _waitTime; }
 
   static void Describe(engine::ComponentType<HealthUI>& t) {
     t.Field("_sliderIMG", &HealthUI::_sliderIMG);

@@ -27,11 +27,8 @@ class Stackee : public engine::Component {
 
   Stackee* Parent() const { return _parent.Get(); }
   Stackee* Next() const { return _next.Get(); }
-  bool HasParent() const { return _hasParent; }
   engine::SceneEvent<>& PassedEvent() { return _passedEvent; }
-  float EventPassWait() const { return _eventPassWait; }
   void SetEventPassWait(float seconds) { _eventPassWait = seconds; }
-  engine::GameObject* NextPos() const { return _nextPos.Get(); }
   // World position of _nextPos, where the link behind this one sits.
   engine::Vector3 NextPosition() const { return _nextPos->transform().Position(); }
 

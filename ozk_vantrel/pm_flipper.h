@@ -97,9 +97,7 @@ class PMFlipper : public engine::Component {
   bool IsSliding() const { return _sliding; }
   bool IsResetingRotation() const { return _resetingRotation; }
   bool CanSlide() const { return _canSlide; }
-  bool CanCountFlip() const { return canCountFlip; }
   float AngularVel() const { return _angularVel; }
-  float SlideDistance() const { return _distance; }
   int Deaths() const { return deaths_; }
 
   engine::SceneEvent<> OnJump;

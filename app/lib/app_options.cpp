@@ -1,10 +1,11 @@
 #include "app/lib/app_options.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "app/lib/option_reader.h"
 
 namespace app {
 
@@ -19,17 +20,6 @@ double ParseDouble(const std::string& opt, const std::string& v, double min, dou
     throw UsageError(opt + range + v + "\"");
   }
   return d;
-}
-
-long long ParseInt(const std::string& opt, const std::string& v, long long min, long long max) {
-  char* end = nullptr;
-  errno = 0;
-  long long n = std::strtoll(v.c_str(), &end, 10);
-  // Out of range, strtoll gives its extreme value, which could pass as a valid one.
-  if (v.empty() || *end != '\0' || errno == ERANGE || n < min || n > max)
-    throw UsageError(opt + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                     ", got \"" + v + "\"");
-  return n;
 }
 
 }  // namespace
@@ -83,85 +73,71 @@ std::string UsageText() {
 AppOptions ParseOptions(const std::vector<std::string>& args) {
   AppOptions o;
   bool headless = false, check = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string opt = args[i], value;
-    bool inlineValue = false;
-    if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = opt.substr(eq + 1);
-      opt = opt.substr(0, eq);
-      inlineValue = true;
-    }
-    auto next = [&]() -> std::string {
-      if (inlineValue) return value;
-      if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
-      return args[++i];
-    };
-    auto flag = [&] {
-      if (inlineValue) throw UsageError(opt + " takes no value");
-    };
+  for (OptionReader r(args); r.Next();) {
+    const std::string& opt = r.Name();
     if (opt == "--headless") {
-      flag();
+      r.NoValue();
       headless = true;
     } else if (opt == "--check-scenes") {
-      flag();
+      r.NoValue();
       check = true;
     } else if (opt == "--help" || opt == "-h") {
       o.mode = AppOptions::Mode::Help;
       return o;
     } else if (opt == "--autoplay") {
-      flag();
+      r.NoValue();
       o.autoplay = true;
     } else if (opt == "--dev") {
-      flag();
+      r.NoValue();
       o.dev = true;
     } else if (opt == "--record") {
-      o.recordDir = next();
+      o.recordDir = r.Value();
       if (o.recordDir.empty()) throw UsageError("--record expects a folder name, got \"\"");
     } else if (opt == "--replay") {
-      o.replayDir = next();
+      o.replayDir = r.Value();
       if (o.replayDir.empty()) throw UsageError("--replay expects a folder name, got \"\"");
     } else if (opt == "--fullscreen") {
-      flag();
+      r.NoValue();
       o.fullscreen = true;
     } else if (opt == "--seconds") {
-      o.seconds = ParseDouble(opt, next(), 0);
+      o.seconds = ParseDouble(opt, r.Value(), 0);
       o.headlessOnlyGiven.push_back(opt);
     } else if (opt == "--frame-dt") {
-      o.frameDt = ParseDouble(opt, next(), 1e-4, 1);
+      o.frameDt = ParseDouble(opt, r.Value(), 1e-4, 1);
       o.headlessOnlyGiven.push_back(opt);
     } else if (opt == "--input") {
-      o.inputFile = next();
+      o.inputFile = r.Value();
     } else if (opt == "--trace") {
-      o.traceFile = next();
+      o.traceFile = r.Value();
     } else if (opt == "--watch") {
-      o.watches.push_back(next());
+      o.watches.push_back(r.Value());
       if (o.watches.back().empty()) throw UsageError("--watch needs an object path or PATH:Type.field");
     } else if (opt == "--scene") {
-      std::string v = next();
+      std::string v = r.Value();
       if (!v.empty() && v.find_first_not_of("0123456789") != std::string::npos)
         o.sceneFile = v;
       else
-        o.sceneIndex = static_cast<int>(ParseInt(opt, v, 0, 100000));
+        o.sceneIndex = static_cast<int>(WholeNumber(opt, v, 0, 100000));
     } else if (opt == "--seed") {
-      o.seed = static_cast<std::uint64_t>(ParseInt(opt, next(), 0, INT64_MAX));
+      o.seed = static_cast<std::uint64_t>(WholeNumber(opt, r.Value(), 0, INT64_MAX));
     } else if (opt == "--data-dir") {
-      o.dataDir = next();
+      o.dataDir = r.Value();
       // Empty would quietly mean the player's own folder.
       if (o.dataDir.empty()) throw UsageError("--data-dir expects a folder name, got \"\"");
     } else if (opt == "--assets") {
-      o.assetsDir = next();
+      o.assetsDir = r.Value();
     } else if (opt == "--screenshot") {
-      o.screenshotFile = next();
+      o.screenshotFile = r.Value();
     } else if (opt == "--at") {
-      o.screenshotAt = ParseDouble(opt, next(), 0);
+      o.screenshotAt = ParseDouble(opt, r.Value(), 0);
     } else if (opt == "--window") {
-      std::string v = next();
+      std::string v = r.Value();
       auto x = v.find('x');
       if (x == std::string::npos) throw UsageError("--window expects WIDTHxHEIGHT, got \"" + v + "\"");
-      o.width = static_cast<int>(ParseInt(opt, v.substr(0, x), 64, 16384));
-      o.height = static_cast<int>(ParseInt(opt, v.substr(x + 1), 64, 16384));
+      o.width = static_cast<int>(WholeNumber(opt, v.substr(0, x), 64, 16384));
+      o.height = static_cast<int>(WholeNumber(opt, v.substr(x + 1), 64, 16384));
     } else {
-      throw UsageError("unknown option \"" + args[i] + "\"");
+      throw UsageError("unknown option \"" + r.Given() + "\"");
     }
   }
   if (headless && check) throw UsageError("--headless and --check-scenes do not go together");

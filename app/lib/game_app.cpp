@@ -15,7 +15,7 @@
 #include "app/lib/watch_list.h"
 #include "app/lib/window_runner.h"
 #include "engine/scene/scene_loader.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 #ifdef HW_DEV_TOOLS
 #include "app/dev/dev_tools.h"
 #endif

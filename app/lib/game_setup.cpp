@@ -2,7 +2,7 @@
 
 #include "engine/scene/scene_manager.h"
 #include "engine/settings/settings_store.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace app {
 

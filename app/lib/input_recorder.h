@@ -64,7 +64,6 @@ class RecordingPlayer {
   explicit RecordingPlayer(const std::string& dir);
   // Before each frame, with the real time at which it will end (as SolutionPlayer::BeforeFrame).
   void BeforeFrame(engine::Engine& engine, double frameEnd);
-  size_t FileCount() const { return timelines_.size(); }
 
  private:
   std::vector<std::vector<engine::InputTimeline::Event>> timelines_;

@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace app {
 

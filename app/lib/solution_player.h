@@ -49,7 +49,6 @@ class SolutionPlayer {
   // entry it belongs to takes it from its next load.
   void SetSolutionFile(const std::string& file, const TimelineEvents& events);
   bool HasSolution(int buildIndex) const { return solutions_.count(buildIndex) != 0; }
-  int SolutionCount() const { return static_cast<int>(solutions_.size()); }
 
   // Before each frame, with the real time at which that frame will end. Restarts the active
   // level's solution when a scene was loaded in the previous frame (or by LoadFirstScene), then

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/lib/app_options.h"
+#include "app/lib/option_reader.h"
 #include "app/lib/solution_player.h"
 #include "app/solver/level_search.h"
 #include "app/solver/solution_rating.h"
@@ -33,58 +34,37 @@ struct SolverOptions {
   bool rateFound = true;
 };
 
-long long Whole(const std::string& opt, const std::string& v, long long min, long long max) {
-  char* end = nullptr;
-  errno = 0;
-  long long n = std::strtoll(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || errno == ERANGE || n < min || n > max)
-    throw app::UsageError(opt + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                          ", got \"" + v + "\"");
-  return n;
-}
-
 SolverOptions Parse(const std::vector<std::string>& args) {
   SolverOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string opt = args[i], value;
-    bool inlineValue = false;
-    if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = opt.substr(eq + 1);
-      opt = opt.substr(0, eq);
-      inlineValue = true;
-    }
-    auto next = [&]() -> std::string {
-      if (inlineValue) return value;
-      if (i + 1 >= args.size()) throw app::UsageError(opt + " needs a value");
-      return args[++i];
-    };
+  for (app::OptionReader r(args); r.Next();) {
+    const std::string& opt = r.Name();
     if (opt == "--solve" || opt == "--rate") {
       if (o.solve || o.rate) throw app::UsageError("give one of --solve and --rate, once");
       (opt == "--solve" ? o.solve : o.rate) = true;
-      o.level = next();
+      o.level = r.Value();
       if (o.level.empty()) throw app::UsageError(opt + " needs a build index or a scene file");
     } else if (opt == "--jobs") {
-      o.jobs = static_cast<int>(Whole(opt, next(), 1, 256));
+      o.jobs = static_cast<int>(app::WholeNumber(opt, r.Value(), 1, 256));
     } else if (opt == "--out") {
-      o.outFile = next();
+      o.outFile = r.Value();
     } else if (opt == "--input") {
-      o.inputFile = next();
+      o.inputFile = r.Value();
     } else if (opt == "--json") {
-      o.jsonFile = next();
+      o.jsonFile = r.Value();
     } else if (opt == "--assets") {
-      o.assetsDir = next();
+      o.assetsDir = r.Value();
     } else if (opt == "--seed") {
-      o.seed = static_cast<std::uint64_t>(Whole(opt, next(), 0, INT64_MAX));
+      o.seed = static_cast<std::uint64_t>(app::WholeNumber(opt, r.Value(), 0, INT64_MAX));
     } else if (opt == "--restart") {
-      const std::string v = next();
+      const std::string v = r.Value();
       if (v == "fork") o.restart = Restart::Fork;
       else if (v == "replay") o.restart = Restart::Replay;
       else throw app::UsageError("--restart expects fork or replay, got \"" + v + "\"");
     } else if (opt == "--no-rating") {
-      if (inlineValue) throw app::UsageError(opt + " takes no value");
+      r.NoValue();
       o.rateFound = false;
     } else {
-      throw app::UsageError("unknown option \"" + args[i] + "\" for the solver");
+      throw app::UsageError("unknown option \"" + r.Given() + "\" for the solver");
     }
   }
   if (o.solve && !o.inputFile.empty()) throw app::UsageError("--input goes with --rate, not --solve");
@@ -107,7 +87,7 @@ app::LevelReplayOptions LevelFrom(const SolverOptions& o, std::string& sceneFile
   probe.scenes().LoadBuildList(o.assetsDir);
   const auto& list = probe.scenes().BuildList();
   if (o.level.find_first_not_of("0123456789") == std::string::npos) {
-    const long long index = Whole("--solve/--rate", o.level, 0, 100000);
+    const long long index = app::WholeNumber("--solve/--rate", o.level, 0, 100000);
     if (index >= static_cast<long long>(list.size()))
       throw app::UsageError("level " + o.level + ": the build list has " + std::to_string(list.size()) + " scenes");
     level.buildIndex = static_cast<int>(index);

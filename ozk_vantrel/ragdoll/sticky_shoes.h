@@ -57,7 +57,6 @@ class StickyShoes : public engine::Component {
 
   // --- read by tests ---
   int Level() const { return _level; }
-  bool CanAttach() const { return _canAttach; }
   // Where the feet would attach now: the bottom marker of the lowest left piece.
   engine::Vector3 AttachPoint() const;
 

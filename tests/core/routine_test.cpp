@@ -186,13 +186,16 @@ TEST(Routines, StoppingOneOwnersRoutinesLeavesEveryOtherOwnersRunning) {
   EXPECT_EQ(e->routines().Count(), 2u);
 }
 
+// One coroutine a clock: a single one awaiting either kind of wait in the branches of an if
+// crashes clang 14 at -O3 (while it splits the coroutine).
 struct FrameOfEnd : Component {
   std::int64_t ended = -1;
-  Routine Wait(double seconds, bool real) {
-    if (real)
-      co_await WaitForSecondsRealtime(seconds);
-    else
-      co_await WaitForSeconds(seconds);
+  Routine WaitGame(double seconds) {
+    co_await WaitForSeconds(seconds);
+    ended = Time::FrameCount();
+  }
+  Routine WaitReal(double seconds) {
+    co_await WaitForSecondsRealtime(seconds);
     ended = Time::FrameCount();
   }
 };
@@ -219,7 +222,7 @@ TEST(Routines, AWaitEndsOnTheFirstFrameByWhichItsTimeHasPassed) {
       e.Frames(3, c.step);  // started from a frame's hooks, a while into the run
       auto& w = GameObject::Create().AddComponent<FrameOfEnd>();
       const std::int64_t start = Time::FrameCount();
-      w.StartCoroutine(w.Wait(c.seconds, real));
+      w.StartCoroutine(real ? w.WaitReal(c.seconds) : w.WaitGame(c.seconds));
       for (int i = 0; i < 200 && w.ended < 0; ++i) e.Frames(1, c.step);
       EXPECT_EQ(w.ended - start, c.frame);
     }

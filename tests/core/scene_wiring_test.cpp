@@ -213,7 +213,7 @@ TEST_F(SceneWiring, AnEventThatReentersItselfStopsWithOneErrorLine) {
   c.Click();
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.Count("event onClick of UI/Play (Clicker) re-entered itself"), 1);
-  EXPECT_LE(c.clicks, 2 * SceneEventBase::kMaxReentry + 2);
+  EXPECT_LE(c.clicks, 2 * 8 + 2);  // stopped 8 deep
   // The guard resets: the next tap runs as deep again and is stopped again.
   const int first = c.clicks;
   c.Click();

@@ -64,7 +64,7 @@ TEST(TimeControls, PauseStopsFramesSlowMotionRunsOneInFourAndAPhysicsStepRunsExa
   time.ToggleSlowMotion();
   int ran = 0;
   for (int i = 0; i < 16; ++i) ran += time.FrameLength(*engine, 0.02) > 0;
-  EXPECT_EQ(ran, 16 / app::dev::TimeControls::kSlowMotionFactor);
+  EXPECT_EQ(ran, 4);  // one window frame in four
   time.ToggleSlowMotion();
 
   for (double scale : {1.0, 0.25}) {

@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 #include "ozk_utils/destroyer.h"
 #include "ozk_utils/rigidbody_actions.h"
 #include "ozk_utils/transform_actions.h"

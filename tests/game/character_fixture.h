@@ -13,7 +13,7 @@
 #include "engine/ragdoll/puppet.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 #include "ozk_utils/bool_condition.h"
 #include "ozk_vantrel/pm_flipper.h"
 #include "ozk_vantrel/ragdoll/sticky_shoes.h"

@@ -313,7 +313,7 @@ TEST_F(CharacterTest, ASlideStartingAtItsEndLaunchesAtOnce) {
     slidingFrames += flipper->IsSliding();
     if (!launched && log.Count("Shoot") == 1) {
       launched = true;
-      EXPECT_NEAR(rb->Velocity().Magnitude(), Ozk::Vantrel::PMFlipper::kExitSpeed, 1e-3);
+      EXPECT_NEAR(rb->Velocity().Magnitude(), 10.0f, 1e-3);  // the exit speed
     }
   });
   EXPECT_TRUE(launched);

@@ -15,7 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/ui/button.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 #include "tests/game/flow_fixture.h"
 #include "tests/game/sound_measure.h"
 #include "tests/support/wave_device.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 #include "rilv_utils/end_zone.h"
 #include "tests/game/flow_fixture.h"
 

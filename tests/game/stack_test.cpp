@@ -149,7 +149,7 @@ TEST_F(StackTest, AWavePassesDownTheShownLinksAndStopsAtTheFirstHiddenOne) {
   for (int k = 1; k <= 8; ++k) Link(k).SetEventPassWait(static_cast<float>(kWait));
   std::vector<std::pair<int, double>> fired;
   for (int k = 1; k <= 8; ++k)
-    Link(k).PassedEvent().AddListener([this, k, &fired] { fired.push_back({k, engine::Time::GameTime()}); });
+    Link(k).PassedEvent().AddListener([k, &fired] { fired.push_back({k, engine::Time::GameTime()}); });
   const double t0 = engine::Time::GameTime();
   Link(1).ActivateEvent();
   Run(2.0, kDt);

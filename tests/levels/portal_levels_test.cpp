@@ -15,7 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "game/camera_script.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 using namespace engine;
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Read before any test plays a splitter: the pitch the process starts with.
+const float pitchAtLaunch = Splitter::pitch;
+
 const char* kScene = R"({"name": "Splitters", "objects": [
   {"name": "A", "components": [
     {"type": "MeshRenderer", "materials": [{"color": "#ffffff"}, {"color": "#ff00ff"}]},
@@ -27,7 +30,8 @@ Splitter& SplitterOn(const char* name) { return *engine::GameObject::Find(name)-
 float PitchOf(const char* name) { return engine::GameObject::Find(name)->GetComponent<engine::AudioSource>()->pitch; }
 
 TEST(Splitter, ThePitchRisesAcrossSplittersAndLoadsSummedInFloats) {
-  Splitter::pitch = Splitter::kInitialPitch;  // as at launch
+  EXPECT_EQ(pitchAtLaunch, 1.0f);
+  Splitter::pitch = 1.0f;  // as at launch
   hwtest::TestEngine e;
   e.LoadSceneText(kScene);
   e.Frames(1);
@@ -43,7 +47,7 @@ TEST(Splitter, ThePitchRisesAcrossSplittersAndLoadsSummedInFloats) {
       const char* name = i % 2 ? "B" : "A";
       SplitterOn(name).PlayEffect();
       ASSERT_EQ(PitchOf(name), expected) << "effect " << played + 1;
-      expected = expected + Splitter::kPitchStep;  // 32-bit sum, step by step
+      expected = expected + 0.005f;  // 32-bit sum, step by step
       exact += 0.005;
       ++played;
     }

@@ -14,7 +14,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/audio/register_components.h"
 #include "engine/render/register_components.h"
+#include "engine/ui/register_components.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
@@ -39,7 +41,9 @@ class MediaFixture : public ::testing::Test {
       ASSERT_TRUE(window) << error;
     }
     engine = std::make_unique<Engine>(hwtest::TestEngine::Quiet());
-    RegisterMediaComponents(engine->registry());
+    RegisterRenderComponents(engine->registry());
+    RegisterInterfaceComponents(engine->registry());
+    RegisterAudioComponents(engine->registry());
     engine->input().SetScreenSize(w, h);
   }
   void TearDown() override {

@@ -28,7 +28,9 @@ TEST(WindowTest, AFramePresentedToAnX11WindowShowsTheSceneAndSdlClicksReachAButt
     EngineOptions eo;
     eo.echoLog = false;
     Engine eng(eo);
-    RegisterMediaComponents(eng.registry());
+    RegisterRenderComponents(eng.registry());
+    RegisterInterfaceComponents(eng.registry());
+    RegisterAudioComponents(eng.registry());
     const int w = window->DrawableWidth(), h = window->DrawableHeight();
     eng.input().SetScreenSize(w, h);
     eng.scenes().LoadJson(nlohmann::json::parse(R"({"objects": [

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_manager.h"
-#include "game/component_catalogue.h"
 
 namespace hwtest {
 
@@ -71,7 +70,7 @@ engine::EngineOptions TestEngine::Quiet() {
 }
 
 TestEngine::TestEngine(engine::EngineOptions options) : engine_(std::move(options)) {
-  RegisterAllComponents(engine_.registry());
+  RegisterTestComponents(engine_.registry());
 }
 
 void TestEngine::Frames(int n, double dt) {

@@ -1,5 +1,5 @@
-// Test fixtures: an engine with every component registered and headless backends, temporary
-// folders with real files, and log capture.
+// Test fixtures: an engine with the test executable's component types registered and headless
+// backends, temporary folders with real files, and log capture.
 #pragma once
 
 #include <string>
@@ -8,7 +8,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace hwtest {
+
+// The component types a test executable's engines know: defined once per executable, by an engine
+// suite for the modules it tests (tests/<suite>/test_components.cpp), by the game's and the app's
+// suites as the game's whole catalogue (tests/support/catalogue_components.cpp).
+void RegisterTestComponents(engine::ComponentRegistry& registry);
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -40,7 +49,7 @@ class LogCapture {
   engine::Log::Sink previous_;
 };
 
-// An engine with every registered component type; log lines are not echoed.
+// An engine with the executable's component types (RegisterTestComponents); log lines are not echoed.
 class TestEngine {
  public:
   explicit TestEngine(engine::EngineOptions options = Quiet());

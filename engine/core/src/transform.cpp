@@ -166,10 +166,4 @@ bool Transform::IsChildOf(const Transform& other) const {
   return false;
 }
 
-int Transform::SiblingIndex() const {
-  if (!parent_) return 0;
-  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-  return static_cast<int>(it - parent_->children_.begin());
-}
-
 }  // namespace engine

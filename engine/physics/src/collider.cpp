@@ -47,25 +47,6 @@ void Collider::SetFriction(float friction) {
   ShapeChanged();
 }
 
-void Collider::SetBounciness(float bounciness) {
-  bounciness = std::clamp(bounciness, 0.0f, 1.0f);
-  if (bounciness == bounciness_) return;
-  bounciness_ = bounciness;
-  ShapeChanged();
-}
-
-void Collider::SetFrictionCombine(MaterialCombine rule) {
-  if (rule == frictionCombine_) return;
-  frictionCombine_ = rule;
-  ShapeChanged();
-}
-
-void Collider::SetBounceCombine(MaterialCombine rule) {
-  if (rule == bounceCombine_) return;
-  bounceCombine_ = rule;
-  ShapeChanged();
-}
-
 float Collider::EffectiveFriction() const {
   if (friction_ >= 0) return friction_;
   // The values colliders had before they had a material: Bullet's bodies and static objects.

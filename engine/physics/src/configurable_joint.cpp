@@ -40,11 +40,6 @@ void ConfigurableJoint::SetMotion(int axis, ConfigurableJointMotion m) {
   state_->limitsDirty = true;
 }
 
-void ConfigurableJoint::SetLinearLimit(float d) {
-  linearLimit_ = std::max(d, 0.0f);
-  state_->limitsDirty = true;
-}
-
 void ConfigurableJoint::SetAngularXLimits(float lowDegrees, float highDegrees) {
   lowAngularXLimit_ = lowDegrees;
   highAngularXLimit_ = highDegrees;

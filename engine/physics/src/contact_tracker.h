@@ -42,7 +42,6 @@ class ContactTracker {
   void Dispatch();
   // A world is going away with its scene: its pairs end without hooks.
   void Forget(PhysicsWorld* world);
-  int PairCount() const { return static_cast<int>(previous_.size()); }
   // Grows by one at the end of every Dispatch.
   std::int64_t Epoch() const { return epoch_; }
 

@@ -33,12 +33,6 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<std::uint3
   ShapeChanged();
 }
 
-void MeshCollider::SetConvex(bool convex) {
-  if (convex == convex_) return;
-  convex_ = convex;
-  ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale, bool forDynamicBody) const {
   // Triangles that name missing vertices (a hand-written scene file) are skipped.
   const size_t n = vertices_.size();

@@ -3,13 +3,21 @@
 #include <epoxy/gl.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
-
-#include "engine/window/gl_window.h"
 
 namespace engine {
 
 namespace {
+// The GLSL header that matches the current context (#version and precision lines): asked of the
+// context, so that shaders compiled anywhere pick its dialect.
+const char* GlslHeader() {
+  const GLubyte* v = glGetString(GL_VERSION);
+  const bool gles = v && std::string(reinterpret_cast<const char*>(v)).find("OpenGL ES") != std::string::npos;
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+              : "#version 330 core\n";
+}
+
 GLuint Compile(GLenum kind, const std::string& body) {
   std::string src = std::string(GlslHeader()) + body;
   GLuint s = glCreateShader(kind);

@@ -1,13 +1,11 @@
 #include "engine/render/register_components.h"
 
-#include "engine/audio/register_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_interpolation.h"
 #include "light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/scene/component_registry.h"
-#include "engine/ui/register_components.h"
 
 namespace engine {
 
@@ -17,12 +15,6 @@ void RegisterRenderComponents(ComponentRegistry& r) {
   r.Add<Light>("Light");
   r.Add<ParticleBurst>("ParticleBurst");
   r.Add<DrawInterpolation>("DrawInterpolation");
-}
-
-void RegisterMediaComponents(ComponentRegistry& r) {
-  RegisterRenderComponents(r);
-  RegisterInterfaceComponents(r);
-  RegisterAudioComponents(r);
 }
 
 }  // namespace engine

@@ -127,13 +127,6 @@ void SettingsStore::SetInt(std::string_view key, int value) {
   Save();
 }
 
-void SettingsStore::DeleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  Save();
-}
-
 namespace {
 
 // Writes a temporary file in the target's folder, flushes it to disk, then renames it over the

@@ -1,8 +1,5 @@
 #include "engine/spline/register_components.h"
 
-#include "engine/camera/register_components.h"
-#include "engine/portal/register_components.h"
-#include "engine/ragdoll/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/slide_mesh_component.h"
 #include "engine/spline/spline.h"
@@ -15,13 +12,6 @@ void RegisterSplineComponents(ComponentRegistry& registry) {
   registry.Add<Spline>("Spline");
   registry.Add<SplinePositioner>("SplinePositioner");
   registry.Add<SlideMesh>("SlideMesh");
-}
-
-void RegisterExtrasComponents(ComponentRegistry& registry) {
-  RegisterSplineComponents(registry);
-  RegisterRagdollComponents(registry);
-  RegisterPortalComponents(registry);
-  RegisterCameraComponents(registry);
 }
 
 }  // namespace engine

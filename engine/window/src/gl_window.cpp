@@ -18,13 +18,6 @@ bool TryContext(SDL_Window* w, bool gles, void** ctx) {
 }
 }  // namespace
 
-const char* GlslHeader() {
-  // Asked of the current context, so that shaders compiled anywhere pick its dialect.
-  const GLubyte* v = glGetString(GL_VERSION);
-  const bool gles = v && std::string(reinterpret_cast<const char*>(v)).find("OpenGL ES") != std::string::npos;
-  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" : "#version 330 core\n";
-}
-
 std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("cannot open a display: ") + SDL_GetError();
@@ -88,8 +81,6 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowOptions& o, std::string
   }
   SDL_GL_MakeCurrent(win->window_, win->context_);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-  const GLubyte* r = glGetString(GL_RENDERER);
-  win->renderer_ = r ? reinterpret_cast<const char*>(r) : "";
   return win;
 }
 

@@ -29,7 +29,6 @@ class AudioSystem : public EngineSubsystem {
 
   // Opens the default device now; false (after one warning) when there is none.
   bool EnableDevice();
-  bool HasDevice() const { return context_ != nullptr; }
 
   // A clip by path under the assets folder (absolute paths as given); nullptr, with one warning
   // per path, when it cannot be read.

@@ -114,7 +114,6 @@ class GameObject : public Object {
   // Engine side: activation bookkeeping.
   void Attach(std::unique_ptr<Component> component);
   void RemoveDestroyedComponents();
-  bool Awoken() const { return awoken_; }
   bool IsPrototype() const { return prototype_; }
   // Called by Transform when the parent changes: re-derives the active-in-hierarchy flags.
   void ParentChanged();

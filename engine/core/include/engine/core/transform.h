@@ -65,12 +65,10 @@ class Transform {
   void DetachFromParent() { SetParent(nullptr, true); }
   Transform& Root();
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
   const std::vector<Transform*>& Children() const { return children_; }
   // Direct child by name, or a path of names separated by '/'.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;
-  int SiblingIndex() const;
 
   // Grows every time this transform's local values or parent change (not when an ancestor moves).
   std::uint32_t Version() const { return version_; }

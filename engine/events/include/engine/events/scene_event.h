@@ -59,7 +59,6 @@ class SceneEventBase {
   void AddPersistentListener(ListenerSpec listener) { listeners_.push_back(std::move(listener)); }
   const std::vector<ListenerSpec>& PersistentListeners() const { return listeners_; }
   void ClearPersistentListeners() { listeners_.clear(); }
-  int ListenerCount() const { return static_cast<int>(listeners_.size()) + RuntimeListenerCount(); }
 
  protected:
   SceneEventBase() = default;

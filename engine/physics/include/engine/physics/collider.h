@@ -34,14 +34,10 @@ class Collider : public Component {
   // Surface material: friction (0 = ice; a negative value, the default, means 0.6 on a body and 0.5
   // without one), bounciness (0 = no bounce, 1 = keeps all its speed) and how each combines with the
   // other collider's (physics_material.h).
-  float Friction() const { return friction_; }
   void SetFriction(float friction);
   float Bounciness() const { return bounciness_ < 0 ? 0 : bounciness_ > 1 ? 1 : bounciness_; }
-  void SetBounciness(float bounciness);
   MaterialCombine FrictionCombine() const { return frictionCombine_; }
-  void SetFrictionCombine(MaterialCombine rule);
   MaterialCombine BounceCombine() const { return bounceCombine_; }
-  void SetBounceCombine(MaterialCombine rule);
   // The friction this collider takes part with.
   float EffectiveFriction() const;
 

@@ -50,9 +50,6 @@ class ConfigurableJoint : public Component {
   void SetConnectedBody(Rigidbody* body);
 
   // Motions: 0..2 linear x, y, z; 3..5 angular x, y, z.
-  ConfigurableJointMotion XMotion() const { return xMotion_; }
-  ConfigurableJointMotion YMotion() const { return yMotion_; }
-  ConfigurableJointMotion ZMotion() const { return zMotion_; }
   ConfigurableJointMotion AngularXMotion() const { return angularXMotion_; }
   ConfigurableJointMotion AngularYMotion() const { return angularYMotion_; }
   ConfigurableJointMotion AngularZMotion() const { return angularZMotion_; }
@@ -67,7 +64,6 @@ class ConfigurableJoint : public Component {
 
   // Limits: linear distance, and degrees for the angular ones (x low/high, y and z symmetric).
   float LinearLimit() const { return linearLimit_; }
-  void SetLinearLimit(float d);
   void SetAngularXLimits(float lowDegrees, float highDegrees);
   void SetAngularYLimit(float degrees);
   void SetAngularZLimit(float degrees);

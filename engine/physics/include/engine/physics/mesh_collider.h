@@ -17,8 +17,6 @@ class MeshCollider final : public Collider {
   void SetMesh(std::vector<Vector3> vertices, std::vector<std::uint32_t> indices);
   const std::vector<Vector3>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
-  bool Convex() const { return convex_; }
-  void SetConvex(bool convex);
 
   std::unique_ptr<btCollisionShape> MakeShape(Vector3 absScale, bool forDynamicBody) const override;
   float Volume(Vector3 absScale) const override;

@@ -78,12 +78,10 @@ class Rigidbody final : public Component {
 
   bool IsKinematic() const { return isKinematic_; }
   void SetIsKinematic(bool kinematic);
-  bool UseGravity() const { return useGravity_; }
   void SetUseGravity(bool on);
   // Linear and angular drag: each step v ← v / (1 + dt·drag).
   float Drag() const { return drag_; }
   void SetDrag(float drag);
-  float AngularDrag() const { return angularDrag_; }
   void SetAngularDrag(float drag);
   RigidbodyInterpolation Interpolation() const { return interpolation_; }
   void SetInterpolation(RigidbodyInterpolation mode);

@@ -87,7 +87,6 @@ class Puppet : public Component {
   int ParentLimb(int i) const;
   // Where limb i would stand on its bone now.
   RigidPose TargetPose(int i) const;
-  const std::vector<PuppetMuscle>& Muscles() const { return muscles_; }
 
  private:
   struct Limb {

@@ -51,7 +51,6 @@ class RenderSystem : public EngineSubsystem {
   void RequestScreenshot(std::string path);
   // Saves the first frame drawn at or after that many real seconds since launch.
   void ScheduleScreenshot(std::string path, double atRealSeconds);
-  bool ScreenshotPending() const { return !screenshots_.empty(); }
   // Paths written so far (a screenshot that cannot be written logs an error line instead).
   const std::vector<std::string>& ScreenshotsWritten() const { return written_; }
   // Screenshots that could not be written, as "<path>: <reason>".

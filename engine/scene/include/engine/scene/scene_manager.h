@@ -37,7 +37,6 @@ class SceneManagerImpl {
 
   // Queues a load for the end of the frame; false (and one error line) for a bad index.
   bool RequestLoad(int buildIndex);
-  std::optional<int> PendingLoad() const { return pending_; }
   // Replaces the active scene now (end of frame, or the first scene). Throws SceneError when the
   // scene file is bad, leaving the current scene in place.
   void LoadNow(int buildIndex);

@@ -34,7 +34,6 @@ class SettingsStore {
   int ReadInt(std::string_view key, int defaultValue = 0) const;
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
-  void DeleteKey(std::string_view key);
   const std::string& FilePath() const { return path_; }
 
   // The data folder the game uses when none is given: $XDG_DATA_HOME/heelwalker, else

@@ -27,7 +27,6 @@ class SplineCurve {
   SplineCurve(const std::vector<SplinePoint>& points, PointMap point, DirectionMap direction);
 
   bool Empty() const { return points_.empty(); }
-  int SegmentCount() const { return static_cast<int>(segments_.size()); }
   // Arc length between two percents (clamped to 0..1, either order).
   double Length(double fromPercent = 0, double toPercent = 1) const;
 

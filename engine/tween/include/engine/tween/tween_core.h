@@ -28,7 +28,6 @@ class TweenCore {
 
   State state() const { return state_; }
   bool IsRunning() const { return state_ == State::Running; }
-  float Duration() const { return duration_; }
   // Seconds advanced so far (after the delay), on the tween's own clock.
   double Elapsed() const { return elapsed_; }
 
@@ -42,7 +41,6 @@ class TweenCore {
     target_ = target.LifetimeToken();
     hasTarget_ = true;
   }
-  bool HasTarget() const { return hasTarget_; }
   bool TargetGone() const { return hasTarget_ && target_.expired(); }
   bool IsBoundTo(const Object& target) const {
     auto token = target_.lock();
@@ -145,9 +143,6 @@ class ValueTween final : public TweenCore {
 
   ValueTween(Getter getter, Setter setter, T end, float duration)
       : TweenCore(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
-
-  const T& StartValue() const { return start_; }
-  const T& EndValue() const { return end_; }
 
  protected:
   void Begin() override { start_ = getter_(); }

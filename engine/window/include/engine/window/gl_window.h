@@ -38,7 +38,6 @@ class GLWindow {
   int DrawableWidth() const;
   int DrawableHeight() const;
   bool IsGles() const { return gles_; }
-  const std::string& Renderer() const { return renderer_; }
   void Swap();
 
  private:
@@ -46,10 +45,6 @@ class GLWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
-  std::string renderer_;
 };
-
-// The GLSL header that matches the current context (#version and precision lines).
-const char* GlslHeader();
 
 }  // namespace engine

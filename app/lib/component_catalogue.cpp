@@ -1,10 +1,15 @@
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
+#include "engine/audio/register_components.h"
+#include "engine/camera/register_components.h"
 #include "engine/physics/register_components.h"
+#include "engine/portal/register_components.h"
+#include "engine/ragdoll/register_components.h"
 #include "engine/render/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/spline/register_components.h"
 #include "engine/tween/register_components.h"
+#include "engine/ui/register_components.h"
 #include "game/register_components.h"
 #include "ozk_utils/register_components.h"
 #include "ozk_vantrel/register_components.h"
@@ -12,11 +17,16 @@
 #include "rilv_utils/register_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
-  // The engine's own components first, then the game's, in layer order.
+  // Each engine module's own components first, then the game's, in layer order.
   engine::RegisterTweenComponents(registry);
-  RegisterPhysicsComponents(registry);
-  engine::RegisterMediaComponents(registry);
-  engine::RegisterExtrasComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterInterfaceComponents(registry);
+  engine::RegisterAudioComponents(registry);
+  engine::RegisterSplineComponents(registry);
+  engine::RegisterRagdollComponents(registry);
+  engine::RegisterPortalComponents(registry);
+  engine::RegisterCameraComponents(registry);
   RegisterRilvUtilsComponents(registry);
   RegisterOzkUtilsComponents(registry);
   RegisterOzkVantrelComponents(registry);

@@ -14,7 +14,7 @@
 #include "engine/spline/register_components.h"
 #include "engine/tween/register_components.h"
 #include "engine/ui/register_components.h"
-#include "game/component_catalogue.h"
+#include "app/lib/component_catalogue.h"
 
 namespace {
 

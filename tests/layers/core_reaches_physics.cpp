@@ -1,0 +1,2 @@
+// The floor reaching a module above it.
+#include "engine/physics/rigidbody.h"

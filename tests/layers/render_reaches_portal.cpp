@@ -1,0 +1,2 @@
+// A module reaching one that builds on it.
+#include "engine/portal/portal.h"
