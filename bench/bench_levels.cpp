@@ -58,7 +58,7 @@ double Seconds(D d) {
 }
 
 // Where the time of the frames goes: a stopwatch subsystem whose work sits first and last in the
-// phases it times (the components' FixedUpdate pass, the physics step, drawing).
+// phases it times (the components' FixedUpdate pass, the physics step with its contacts, drawing).
 struct Split {
   Clock::time_point fixedUpdateStart, physicsStart;
   WallClock::time_point renderStart;
@@ -74,7 +74,13 @@ class Stopwatch : public engine::EngineSubsystem {
     s.Add(FramePhase::FixedUpdate, "stopwatch", [this](double) { if (split) split->fixedUpdateStart = Clock::now(); }, kFirst);
     s.Add(FramePhase::FixedUpdate, "stopwatch", [this](double) { if (split) split->fixedUpdate += Seconds(Clock::now() - split->fixedUpdateStart); }, kLast);
     s.Add(FramePhase::PhysicsStep, "stopwatch", [this](double) { if (split) split->physicsStart = Clock::now(); }, kFirst);
-    s.Add(FramePhase::PhysicsStep, "stopwatch", [this](double) { if (split) split->physics += Seconds(Clock::now() - split->physicsStart); }, kLast);
+    // The step and its contacts' hooks (the relays) together, as the physics share.
+    s.Add(
+        FramePhase::Contacts, "stopwatch",
+        [this](double) {
+          if (split) split->physics += Seconds(Clock::now() - split->physicsStart);
+        },
+        kLast);
     s.Add(FramePhase::Render, "stopwatch", [this](double) { if (split) split->renderStart = WallClock::now(); }, kFirst);
     s.Add(FramePhase::Render, "stopwatch", [this](double) {
       if (!split) return;

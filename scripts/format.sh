@@ -59,13 +59,17 @@ changes() {
     done
 }
 
+# Lines only taken away leave nothing of the branch's own to lay out (clang-format-diff would lay
+# out the line beside them, which may be an old one).
+added() { grep -v -E '^@@ -[0-9]+(,[0-9]+)? \+[0-9]+,0 @@' || true; }
+
 run_differ=("$differ" -p1 -regex '.*\.(cpp|h|c)' -binary "$formatter")
 if [ "$mode" = fix ]; then
-  changes | "${run_differ[@]}" -i
+  changes | added | "${run_differ[@]}" -i
   exit 0
 fi
 
-report=$(changes | "${run_differ[@]}")
+report=$(changes | added | "${run_differ[@]}")
 if [ -n "$report" ]; then
   printf '%s\n' "$report"
   echo "format: the changed lines above are not formatted: run \`make format\` (then look at the result)" >&2

@@ -175,12 +175,16 @@ TEST_F(Lifecycle, FixedStepsFollowGameTime) {
 
 struct LateSubsystem : EngineSubsystem {
   int steps = 0;
-  void FixedStep(double) override { ++steps; }
+  void Schedule(FrameSchedule& s) override {
+    s.Add(FramePhase::PhysicsStep, "late", [this](double) { ++steps; });
+  }
 };
 struct IdleSubsystem : EngineSubsystem {};
 struct SpawningSubsystem : EngineSubsystem {
   // As a physics step whose contact hook plays the first sound of the run would.
-  void FixedStep(double) override { Engine::Current().Subsystem<LateSubsystem>(); }
+  void Schedule(FrameSchedule& s) override {
+    s.Add(FramePhase::PhysicsStep, "spawning", [](double) { Engine::Current().Subsystem<LateSubsystem>(); });
+  }
 };
 
 TEST_F(Lifecycle, ASubsystemCreatedDuringAStepIsCalledFromThenOn) {

@@ -74,6 +74,12 @@ expect "format after a move" 0 "" -- bash "$repo/scripts/format.sh"
 grep -qx 'int moved_edit(int a) { return a; }' "$repo/lib/old.cpp" || fail "format left the moved file's new line"
 git -C "$repo" mv lib/old.cpp old.cpp
 
+# A line taken away beside an old badly laid out one: nothing of the branch's to lay out.
+cp "$repo/old.cpp" "$work/old.cpp.kept"
+sed -i '2d' "$repo/old.cpp"
+expect "a removal" 0 "are formatted" -- bash "$repo/scripts/format.sh" --check
+cp "$work/old.cpp.kept" "$repo/old.cpp"
+
 # Other files are not C++: left alone.
 printf '{ "a":1 }\n' > "$repo/data.json"
 expect "json untouched" 0 "are formatted" -- bash "$repo/scripts/format.sh" --check

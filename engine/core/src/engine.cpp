@@ -35,10 +35,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 }
 
 void Engine::ScheduleOwnWork() {
-  // The engine's own work in the frame's phases (frame_schedule.h has the table).
+  // The engine's own work in the frame's phases (docs/architecture.md, "The frame", has the table).
   FrameSchedule& s = schedule_;
   s.Add(FramePhase::Input, "input", [this](double) { input_.BeginFrame(); });
   s.Add(FramePhase::Start, "Start", [this](double) { RunStarts(); });
+  s.Add(FramePhase::StepStart, "Start", [this](double) { RunStarts(); });
+  s.Add(FramePhase::UpdateStart, "Start", [this](double) { RunStarts(); });
   s.Add(FramePhase::FixedUpdate, "FixedUpdate", [this](double) { ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate); });
   s.Add(FramePhase::Update, "Update", [this](double) { ForEachLive("Update", kHookUpdate, &Component::Update); });
   s.Add(FramePhase::Routines, "routines", [this](double) { routines_->RunFrame(); });
@@ -317,9 +319,25 @@ void Engine::RunFrame(double realDt) {
   clock_.realtimeSinceStartup += realDt;
   clock_.time += clock_.deltaTime;
 
-  schedule_.Run(FramePhase::Input, clock_.deltaTime);
-  schedule_.Run(FramePhase::Start, clock_.deltaTime);
+  // Every phase in its order; the fixed-step ones, which follow one another, once per step.
+  constexpr int kPhases = static_cast<int>(FramePhase::kCount);
+  for (int p = 0; p < kPhases;) {
+    const auto phase = static_cast<FramePhase>(p);
+    if (!IsFixedStepPhase(phase)) {
+      schedule_.Run(phase, clock_.deltaTime);
+      ++p;
+      continue;
+    }
+    int end = p;
+    while (end < kPhases && IsFixedStepPhase(static_cast<FramePhase>(end))) ++end;
+    RunFixedSteps(phase, static_cast<FramePhase>(end));
+    p = end;
+  }
+}
 
+void Engine::RunFixedSteps(FramePhase first, FramePhase end) {
+  static_assert(IsFixedStepPhase(FramePhase::StepStart) && !IsFixedStepPhase(FramePhase::UpdateStart),
+                "the step ends with its Start hooks");
   // Fixed steps from the accumulator of game time.
   clock_.accumulator += clock_.deltaTime;
   int steps = 0;
@@ -335,22 +353,19 @@ void Engine::RunFrame(double realDt) {
     double dt = clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     clock_.fixedTime += dt;
-    schedule_.Run(FramePhase::FixedUpdate, dt);
-    schedule_.Run(FramePhase::PhysicsStep, dt);
-    schedule_.Run(FramePhase::PostStep, dt);
-    clock_.inFixedStep = false;
-    clock_.accumulator -= dt;
-    if (clock_.accumulator < tolerance) clock_.accumulator = 0;
+    for (int p = static_cast<int>(first); p < static_cast<int>(end); ++p) {
+      const auto phase = static_cast<FramePhase>(p);
+      if (phase == FramePhase::StepStart) {
+        // The step is over: the Start hooks of what it created run outside it, as the frame's do.
+        clock_.inFixedStep = false;
+        clock_.accumulator -= dt;
+        if (clock_.accumulator < tolerance) clock_.accumulator = 0;
+      }
+      schedule_.Run(phase, dt);
+    }
     ++steps;
-    RunStarts();
   }
   if (clock_.fixedDeltaTime <= 0 || clock_.timeScale <= 0) clock_.accumulator = 0;
-
-  RunStarts();
-  for (FramePhase p : {FramePhase::Update, FramePhase::Routines, FramePhase::Tweens, FramePhase::LateUpdate,
-                       FramePhase::Interpolation, FramePhase::Camera, FramePhase::Interface, FramePhase::Render,
-                       FramePhase::EndOfFrame, FramePhase::Destruction, FramePhase::SceneLoad, FramePhase::FrameEnd})
-    schedule_.Run(p, clock_.deltaTime);
 }
 
 void Engine::RunInterfacePass() {

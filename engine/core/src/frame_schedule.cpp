@@ -6,9 +6,10 @@
 namespace engine {
 
 const char* FramePhaseName(FramePhase phase) {
-  static const char* const names[] = {"Input",      "Start",  "FixedUpdate",   "PhysicsStep", "PostStep", "Update",
-                                      "Routines",   "Tweens", "LateUpdate",    "Interpolation", "Camera", "Interface",
-                                      "Render",     "EndOfFrame", "Destruction", "SceneLoad",  "FrameEnd"};
+  static const char* const names[] = {"Input",      "Start",       "FixedUpdate",   "PhysicsStep", "Contacts",
+                                      "PostStep",   "StepStart",   "UpdateStart",   "Update",      "Routines",
+                                      "Tweens",     "LateUpdate",  "Interpolation", "Interface",   "Render",
+                                      "EndOfFrame", "Destruction", "SceneLoad",     "FrameEnd"};
   static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(FramePhase::kCount));
   const auto i = static_cast<size_t>(phase);
   return i < static_cast<size_t>(FramePhase::kCount) ? names[i] : "?";
@@ -33,11 +34,19 @@ void FrameSchedule::Run(FramePhase phase, double dt) {
   const auto i = static_cast<size_t>(phase);
   struct Running {
     bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
+    FramePhase& current;
+    FramePhase outer;
+    Running(bool& f, FramePhase& c, FramePhase p) : flag(f), current(c), outer(c) {
+      flag = true;
+      current = p;
+    }
+    ~Running() {
+      flag = false;
+      current = outer;
+    }
   };
   {
-    Running scope(running_[i]);
+    Running scope(running_[i], current_, phase);
     // Additions wait in pending_, so the list holds still while it runs.
     for (size_t k = 0; k < phases_[i].size(); ++k) phases_[i][k].work(dt);
   }

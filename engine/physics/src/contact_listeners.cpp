@@ -66,7 +66,8 @@ const ContactListeners& ListenersOf(Collider& collider) {
 
 const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std::int64_t round) {
   ContactListeners& l = collider.State().listeners;
-  if (l.built && l.epoch == epoch && l.checkedIn == round) return l;
+  // Checked this round, and nothing freed since (a hook may destroy an object at once).
+  if (l.built && l.epoch == epoch && l.checkedIn == round && l.goneAt == GoneNow()) return l;
   l.checkedIn = round;
   if (l.built && l.epoch == epoch) {
     bool allAlive = true;

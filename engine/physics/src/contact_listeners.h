@@ -42,9 +42,8 @@ const ContactListeners& ListenersOf(Collider& collider);
 bool MayBeHeard(Collider& collider, bool trigger, std::int64_t epoch);
 
 // The lists to deliver to: as cached while the epoch holds and none of their components is gone,
-// else brought up to date in full.
-// Components are freed only between rounds (deferred destruction), so a check holds for a whole
-// round of delivery.
+// else brought up to date in full. A check holds for the rest of the delivery round while nothing
+// is freed (destruction is deferred, so only a hook's DestroyImmediate frees anything mid-round).
 const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std::int64_t round);
 
 }  // namespace engine

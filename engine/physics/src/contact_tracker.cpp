@@ -51,7 +51,9 @@ int ContactTracker::HeardOf(const btCollisionObject& o) {
     if (MayBeHeard(*h->collider, false, listenEpoch_)) bits |= kHeardContact;
     if (MayBeHeard(*h->collider, true, listenEpoch_)) bits |= kHeardTrigger;
     bits |= static_cast<int>(info_.size()) << kInfoShift;
-    info_.push_back({h->collider, h->collider->State().body, h->collider->GetInstanceID()});
+    const ContactListeners& l = h->collider->State().listeners;  // brought up to date just above
+    info_.push_back(
+        {h->collider, h->collider->State().body, h->collider->GetInstanceID(), l.goneAt, l.contactStay, l.triggerStay});
   }
   // The cache is ours to write: Bullet never reads the user indices.
   auto& writable = const_cast<btCollisionObject&>(o);
@@ -61,6 +63,8 @@ int ContactTracker::HeardOf(const btCollisionObject& o) {
 }
 
 void ContactTracker::Scan(PhysicsWorld& world) {
+  const Engine* engine = Engine::TryCurrent();
+  gone_ = engine ? engine->ObjectsGone() : -1;
   btCollisionDispatcher& d = world.dispatcher();
   const int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -85,8 +89,28 @@ void ContactTracker::Scan(PhysicsWorld& world) {
       const bool swap = i1.id < i0.id;
       const ObjectInfo& a = swap ? i1 : i0;
       const ObjectInfo& b = swap ? i0 : i1;
-      pending_.push_back({a.id, b.id, a.collider, b.collider, a.body, b.body, &world, m, swap, asleep,
-                          swap ? heard1 : heard0, swap ? heard0 : heard1, trigger, true, pending_.size()});
+      Pending q{a.id,
+                b.id,
+                a.collider,
+                b.collider,
+                a.body,
+                b.body,
+                &world,
+                m,
+                swap,
+                asleep,
+                swap ? heard1 : heard0,
+                swap ? heard0 : heard1,
+                trigger,
+                true,
+                pending_.size()};
+      q.cachedA = a.goneAt == gone_;  // nothing freed since the table was filled: its listeners are as it says
+      q.cachedB = b.goneAt == gone_;
+      q.stayPointsA = a.contactStay;
+      q.stayPointsB = b.contactStay;
+      q.stayQuietA = !(trigger ? a.triggerStay : a.contactStay);
+      q.stayQuietB = !(trigger ? b.triggerStay : b.contactStay);
+      pending_.push_back(q);
       continue;
     }
     auto* h0 = static_cast<const PhysicsHandle*>(m->getBody0()->getUserPointer());
@@ -127,12 +151,23 @@ void ContactTracker::Scan(PhysicsWorld& world) {
 
 // A side's record names the other party's object and body from the moment the side first hears the
 // pair (its colliders are set when the record begins).
-void ContactTracker::Name(Record& r, bool sideA, const Pending& p) {
+void ContactTracker::Name(Entry& e, bool sideA, const Pending& p) {
+  Record& r = *e.record;
   Collision& c = sideA ? r.forA : r.forB;
-  Rigidbody* other = sideA ? r.bodyB : r.bodyA;
+  Rigidbody* other = sideA ? e.bodyB : e.bodyA;
   c.rigidbody_.Reset(other);
   c.gameObject_.Reset(other ? &other->gameObject() : sideA ? &p.b->gameObject() : &p.a->gameObject());
-  (sideA ? r.namedA : r.namedB) = true;
+  (sideA ? e.namedA : e.namedB) = true;
+}
+
+bool ContactTracker::StayPoints(const Pending& p, bool sideA) const {
+  if (sideA ? p.cachedA : p.cachedB) return sideA ? p.stayPointsA : p.stayPointsB;
+  return HearsStays(sideA ? *p.a : *p.b);
+}
+
+bool ContactTracker::StayQuiet(const Pending& p, bool sideA) const {
+  if (sideA ? p.cachedA : p.cachedB) return sideA ? p.stayQuietA : p.stayQuietB;
+  return StayUnheard(sideA ? *p.a : *p.b, p.trigger);
 }
 
 bool ContactTracker::StayUnheard(Collider& c, bool trigger) const {
@@ -148,28 +183,28 @@ bool ContactTracker::HearsStays(Collider& c) const {
 // Brings the record's hearing sides up to date with this step's manifolds (pending_[first, last)):
 // each hearing side names the parties; the points, impulse and velocity are refilled for the sides
 // asked for, and the other side is stale until it is refilled.
-void ContactTracker::Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB) {
+void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, bool pointsB) {
   const Pending& p = pending_[first];
   Rigidbody* ba = p.bodyA;
   Rigidbody* bb = p.bodyB;
-  if (ba != r.bodyA || bb != r.bodyB) {
-    r.bodyA = ba;
-    r.bodyB = bb;
-    r.namedA = r.namedB = false;
+  if (ba != e.bodyA || bb != e.bodyB) {
+    e.bodyA = ba;
+    e.bodyB = bb;
+    e.namedA = e.namedB = false;
   }
+  const bool sameWorld = e.world == p.world;  // the record's is the entry's since it was last written
+  e.world = p.world;
+  pointsA = pointsA && e.heardA && !e.trigger;
+  pointsB = pointsB && e.heardB && !e.trigger;
+  e.staleA = !pointsA && !e.trigger;
+  e.staleB = !pointsB && !e.trigger;
+  // Nothing to write into the record: a stay of sides nobody hooks, already named.
+  if (!pointsA && !pointsB && (!e.heardA || e.namedA) && (!e.heardB || e.namedB) && sameWorld) return;
+  Record& r = *e.record;
   r.world = p.world;
-  if (r.trigger) {
-    if (r.heardA && !r.namedA) Name(r, true, p);
-    if (r.heardB && !r.namedB) Name(r, false, p);
-    return;  // an overlap carries no points
-  }
-  pointsA = pointsA && r.heardA;
-  pointsB = pointsB && r.heardB;
-  r.staleA = !pointsA;
-  r.staleB = !pointsB;
-  if (r.heardA && !r.namedA) Name(r, true, p);
-  if (r.heardB && !r.namedB) Name(r, false, p);
-  if (!pointsA && !pointsB) return;
+  if (e.heardA && !e.namedA) Name(e, true, p);
+  if (e.heardB && !e.namedB) Name(e, false, p);
+  if (!pointsA && !pointsB) return;  // an overlap carries no points
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
@@ -219,7 +254,14 @@ void ContactTracker::Fill(Record& r, size_t first, size_t last, bool pointsA, bo
   }
 }
 
-void ContactTracker::Dispatch() {
+void ContactTracker::Diff() {
+  // A batch nobody delivered (no Contacts phase ran since the last step: a frame schedule without
+  // the physics' delivery) ends unheard rather than late.
+  events_.clear();
+  while (!ended_.empty()) {
+    Recycle(std::move(ended_.back()));
+    ended_.pop_back();
+  }
   // One record per collider pair: compound children and several manifolds fold together. Within a
   // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
   SortPending();
@@ -227,7 +269,6 @@ void ContactTracker::Dispatch() {
   gone_ = engine ? engine->ObjectsGone() : -1;
 
   // Diff against the previous step in key order.
-  events_.clear();
   next_.clear();
   size_t pi = 0, ci = 0;
   size_t warmedP = 0, warmedC = 0;
@@ -245,41 +286,43 @@ void ContactTracker::Dispatch() {
     if (both && previous_[pi].trigger != pending_[ci].trigger) {
       // A collider became a trigger or stopped being one: the contact ends and an overlap begins,
       // or the other way round.
-      const Record& old = *previous_[pi].record;
-      events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
+      EndPair(previous_[pi]);
       ++pi;
       continue;
     }
     if (both) {
       next_.push_back(std::move(previous_[pi]));
-      Record& r = *next_.back().record;
+      Entry& e = next_.back();
       const Pending& p = pending_[ci];
       // A side that was not listening until now hears a begin; one that stopped hears nothing.
-      const Kind kindA = p.heardA ? (r.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
-      const Kind kindB = p.heardB ? (r.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
-      const bool newSide = (p.heardA && !r.heardA) || (p.heardB && !r.heardB);
-      r.heardA = p.heardA;
-      r.heardB = p.heardB;
+      const Kind kindA = p.heardA ? (e.heardA ? Kind::Stay : Kind::Enter) : Kind::None;
+      const Kind kindB = p.heardB ? (e.heardB ? Kind::Stay : Kind::Enter) : Kind::None;
+      const bool newSide = (p.heardA && !e.heardA) || (p.heardB && !e.heardB);
+      e.heardA = p.heardA;
+      e.heardB = p.heardB;
       // A side whose stay nobody hooks keeps its points as they were (stale) until one does.
-      const bool pointsA = kindA != Kind::Stay || HearsStays(*p.a);
-      const bool pointsB = kindB != Kind::Stay || HearsStays(*p.b);
-      const Kind deliverA = kindA == Kind::Stay && StayUnheard(*p.a, p.trigger) ? Kind::None : kindA;
-      const Kind deliverB = kindB == Kind::Stay && StayUnheard(*p.b, p.trigger) ? Kind::None : kindB;
+      const bool pointsA = kindA != Kind::Stay || StayPoints(p, true);
+      const bool pointsB = kindB != Kind::Stay || StayPoints(p, false);
+      const Kind deliverA = kindA == Kind::Stay && StayQuiet(p, true) ? Kind::None : kindA;
+      const Kind deliverB = kindB == Kind::Stay && StayQuiet(p, false) ? Kind::None : kindB;
       // A sleeping pair's manifold has not changed since the record was filled.
-      bool unchanged = !newSide && !(pointsA && p.heardA && r.staleA) && !(pointsB && p.heardB && r.staleB);
+      bool unchanged = !newSide && !(pointsA && p.heardA && e.staleA) && !(pointsB && p.heardB && e.staleB);
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
-      if (!unchanged) Fill(r, ci, cj, pointsA, pointsB);
-      if (deliverA != Kind::None || deliverB != Kind::None) events_.push_back({deliverA, deliverB, false, next_.size() - 1});
+      if (!unchanged) Fill(e, ci, cj, pointsA, pointsB);
+      if (deliverA != Kind::None || deliverB != Kind::None)
+        events_.push_back(
+            {deliverA, deliverB, e.namedA, e.namedB, e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       ++pi;
       ci = cj;
     } else if (takePrev) {
-      Record& old = *previous_[pi].record;
-      if (KeepAcrossReadd(old)) {
-        next_.push_back(std::move(previous_[pi]));
-        events_.push_back({old.heardA ? Kind::Stay : Kind::None, old.heardB ? Kind::Stay : Kind::None, false,
-                           next_.size() - 1});
+      Entry& old = previous_[pi];
+      if (KeepAcrossReadd(*old.record)) {
+        next_.push_back(std::move(old));
+        const Entry& e = next_.back();
+        events_.push_back({e.heardA ? Kind::Stay : Kind::None, e.heardB ? Kind::Stay : Kind::None, e.namedA, e.namedB,
+                           e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       } else {
-        events_.push_back({old.heardA ? Kind::Exit : Kind::None, old.heardB ? Kind::Exit : Kind::None, true, pi});
+        EndPair(old);
       }
       ++pi;
     } else {
@@ -293,8 +336,6 @@ void ContactTracker::Dispatch() {
         if (spare_.capacity() < kMaxSpare) spare_.reserve(kMaxSpare);
       }
       const Pending& p = pending_[ci];
-      r->idA = p.idA;
-      r->idB = p.idB;
       r->trigger = p.trigger;
       r->forA.thisCollider_.Reset(p.a);
       r->forA.collider_.Reset(p.b);
@@ -302,55 +343,74 @@ void ContactTracker::Dispatch() {
       r->forB.collider_ = r->forA.thisCollider_;
       r->rawA = p.a;
       r->rawB = p.b;
-      r->bodyA = p.bodyA;
-      r->bodyB = p.bodyB;
-      r->heardA = p.heardA;
-      r->heardB = p.heardB;
-      Fill(*r, ci, cj, true, true);
-      next_.push_back({p.idA, p.idB, p.trigger, std::move(r)});
-      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, false,
-                         next_.size() - 1});
+      Entry& e = next_.emplace_back();
+      e.idA = p.idA;
+      e.idB = p.idB;
+      e.record = std::move(r);
+      e.bodyA = p.bodyA;
+      e.bodyB = p.bodyB;
+      e.trigger = p.trigger;
+      e.heardA = p.heardA;
+      e.heardB = p.heardB;
+      Fill(e, ci, cj, true, true);
+      events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, e.namedA, e.namedB,
+                         e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
       ci = cj;
     }
   }
   pending_.clear();
-  trustRaw_ = removals_ == removalsSeen_;
-  removalsSeen_ = removals_;
-  // previous_ still holds the ended pairs (moved-from entries are not referenced by events).
-  for (size_t i = 0; i < events_.size(); i += kChunk) {
-    const size_t end = std::min(events_.size(), i + kChunk);
-    WarmDelivery(i, end);
-    for (size_t k = i; k < end; ++k) Deliver(events_[k], RecordOf(events_[k]));
-  }
-  // Ended records go back to the pool, emptied of their references; their points keep their
-  // storage, so that a pair beginning later allocates nothing.
-  for (Entry& e : previous_) {
-    if (!e.record) continue;
-    if (spare_.size() >= kMaxSpare) continue;
-    Record& r = *e.record;
-    std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
-    r = Record{};
-    pointsA.clear();
-    pointsB.clear();
-    r.forA.contacts_ = std::move(pointsA);
-    r.forB.contacts_ = std::move(pointsB);
-    spare_.push_back(std::move(e.record));
-  }
   previous_.swap(next_);
   next_.clear();
   ++epoch_;
+}
+
+void ContactTracker::EndPair(Entry& e) {
+  events_.push_back({e.heardA ? Kind::Exit : Kind::None, e.heardB ? Kind::Exit : Kind::None, e.namedA, e.namedB,
+                     e.record.get(), kNoEntry});
+  ended_.push_back(std::move(e.record));
+}
+
+void ContactTracker::Deliver() {
+  // Raw collider pointers hold while no collider has left since the last round: one that leaves
+  // during this round is freed no earlier than the frame's deferred destruction.
+  trustRaw_ = removals_ == removalsSeen_;
+  removalsSeen_ = removals_;
+  for (size_t i = 0; i < events_.size(); i += kChunk) {
+    const size_t end = std::min(events_.size(), i + kChunk);
+    WarmDelivery(i, end);
+    for (size_t k = i; k < end; ++k) DeliverOne(events_[k]);
+  }
+  events_.clear();
+  while (!ended_.empty()) {
+    Recycle(std::move(ended_.back()));
+    ended_.pop_back();
+  }
+}
+
+// Ended records go back to the pool, emptied of their references; their points keep their
+// storage, so that a pair beginning later allocates nothing.
+void ContactTracker::Recycle(std::unique_ptr<Record> record) {
+  if (spare_.size() >= kMaxSpare) return;
+  Record& r = *record;
+  std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
+  r = Record{};
+  pointsA.clear();
+  pointsB.clear();
+  r.forA.contacts_ = std::move(pointsA);
+  r.forB.contacts_ = std::move(pointsB);
+  spare_.push_back(std::move(record));
 }
 
 size_t ContactTracker::WarmPrevious(size_t first) {
   const size_t last = std::min(previous_.size(), first + kChunk);
   float sum = 0;
   for (size_t i = first; i < last; ++i) {
-    const Record& r = *previous_[i].record;
-    sum += static_cast<float>(r.heardA);
-    if (r.heardA && !r.staleA)
-      for (const ContactPoint& cp : r.forA.contacts_) sum += cp.separation;
-    if (r.heardB && !r.staleB)
-      for (const ContactPoint& cp : r.forB.contacts_) sum += cp.separation;
+    // Only the points a refill will overwrite: a stale side's are left alone, and so is the record.
+    const Entry& e = previous_[i];
+    if (e.heardA && !e.staleA)
+      for (const ContactPoint& cp : e.record->forA.contacts_) sum += cp.separation;
+    if (e.heardB && !e.staleB)
+      for (const ContactPoint& cp : e.record->forB.contacts_) sum += cp.separation;
   }
   warmSink_ += sum;
   return last;
@@ -363,7 +423,9 @@ size_t ContactTracker::WarmPending(size_t first) {
     const Pending& p = pending_[i];
     if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
     if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
-    sum += static_cast<float>(p.a->State().listeners.contactStay + p.b->State().listeners.contactStay);
+    // The colliders' listeners only where the scan's table could not answer for them.
+    if (!p.cachedA) sum += static_cast<float>(p.a->State().listeners.contactStay);
+    if (!p.cachedB) sum += static_cast<float>(p.b->State().listeners.contactStay);
     const btPersistentManifold* m = p.manifold;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
@@ -377,11 +439,11 @@ size_t ContactTracker::WarmPending(size_t first) {
 
 int ContactTracker::WarmDelivery(size_t first, size_t last) {
   // Raw collider pointers are safe to follow only while no collider has left.
-  if (!trustRaw_) return 0;
+  if (!trustRaw_ || removals_ != removalsSeen_) return 0;
   int sum = 0;
   for (size_t i = first; i < last; ++i) {
     const Event& e = events_[i];
-    const Record& r = RecordOf(e);
+    const Record& r = *e.record;
     for (Collider* c : {e.kindA != Kind::None ? r.rawA : nullptr, e.kindB != Kind::None ? r.rawB : nullptr}) {
       if (!c) continue;
       const ContactListeners& l = c->State().listeners;
@@ -449,17 +511,23 @@ bool ContactTracker::KeepAcrossReadd(const Record& r) const {
   if (!a->State().registered || !b->State().registered) return false;
   const PhysicsHandle* ha = HandleOf(*a);
   const PhysicsHandle* hb = HandleOf(*b);
-  // Re-added during the last dispatch or since: the pair may be missing from this scan only.
-  return ha->readdEpoch + 1 >= epoch_ || hb->readdEpoch + 1 >= epoch_;
+  // Re-added since the last Diff (in a hook of its delivery, or by this step's sync): the pair may be
+  // missing from this scan only.
+  return ha->readdEpoch >= epoch_ || hb->readdEpoch >= epoch_;
 }
 
 void ContactTracker::Forget(PhysicsWorld* world) {
-  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
-                                 [world](const Entry& e) { return e.record->world == world; }),
-                  previous_.end());
+  // Also in the middle of a delivery (a scene replaced from a hook): the world's events still to
+  // come are dropped, and its records wait in ended_ until the delivery is over.
+  for (Event& e : events_)
+    if (e.record->world == world) e.kindA = e.kindB = Kind::None;
+  for (Entry& e : previous_)
+    if (e.world == world) ended_.push_back(std::move(e.record));
+  std::erase_if(previous_, [](const Entry& e) { return !e.record; });
 }
 
-void ContactTracker::Deliver(const Event& e, Record& r) {
+void ContactTracker::DeliverOne(const Event& e) {
+  Record& r = *e.record;
   if (e.kindA == Kind::Exit || e.kindB == Kind::Exit) {
     for (Collision* c : {&r.forA, &r.forB}) {
       c->contacts_.clear();
@@ -467,34 +535,40 @@ void ContactTracker::Deliver(const Event& e, Record& r) {
       c->relativeVelocity_ = Vector3{};
     }
   }
-  if (e.kindA != Kind::None) Side(e.kindA, r, true);
-  if (e.kindB != Kind::None) Side(e.kindB, r, false);
+  if (e.kindA != Kind::None) Side(e.kindA, e, true);
+  if (e.kindB != Kind::None) Side(e.kindB, e, false);
 }
 
-void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
-  Collider* self = trustRaw_ ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
-  Collider* other = trustRaw_ ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
+void ContactTracker::Side(Kind kind, const Event& e, bool sideA) {
+  Record& r = *e.record;
+  // A collider that left during this round (a hook switched it off, or destroyed its object at
+  // once) may be freed memory from then on: the rest of the round reads the weak references.
+  const bool raw = trustRaw_ && removals_ == removalsSeen_;
+  Collider* self = raw ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
+  Collider* other = raw ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
   if (!self || self->IsDestroying()) return;
   if (r.trigger && !other) return;  // nothing to name as the other collider
-  if (!(sideA ? r.namedA : r.namedB)) return;
+  if (!(sideA ? e.namedA : e.namedB)) return;
   Engine& engine = Engine::Current();
 
-  // The hooks go to the collider's object and to its body's object; the list is copied before any
-  // hook runs, so that a hook adding components does not disturb it.
+  // The hooks go to the collider's object and to its body's object. The list holds still while they
+  // run: it is rebuilt only by the tracker's own look-ups (a hook adding a component is seen at the
+  // collider's next delivery).
   const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
   const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
   if (list.empty()) {
     // The scan counted a listener that has been destroyed since: this side no longer hears the
-    // pair, and one that comes later hears a begin.
-    (sideA ? r.heardA : r.heardB) = false;
+    // pair, and one that comes later hears a begin. (The entry is looked for where the diff left
+    // it: a world forgotten from a hook meanwhile takes its entries out.)
+    if (e.entry < previous_.size() && previous_[e.entry].record.get() == &r)
+      (sideA ? previous_[e.entry].heardA : previous_[e.entry].heardB) = false;
     return;
   }
-  targets_.assign(list.begin(), list.end());
 
   if (r.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
     const unsigned bit = kind == Kind::Enter ? kHookTriggerEnter : kind == Kind::Stay ? kHookTriggerStay : kHookTriggerExit;
-    for (Component* c : targets_) {
+    for (Component* c : list) {
       if (!c->HasHooks(bit) || c->IsDestroying()) continue;
       switch (kind) {
         case Kind::Enter: engine.Guard(*c, hook, [c, other] { c->OnTriggerEnter(*other); }); break;
@@ -508,7 +582,7 @@ void ContactTracker::Side(Kind kind, Record& r, bool sideA) {
   const Collision* pc = sideA ? &r.forA : &r.forB;
   const char* hook = kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit";
   const unsigned bit = kind == Kind::Enter ? kHookCollisionEnter : kind == Kind::Stay ? kHookCollisionStay : kHookCollisionExit;
-  for (Component* c : targets_) {
+  for (Component* c : list) {
     if (!c->HasHooks(bit) || c->IsDestroying()) continue;
     switch (kind) {
       case Kind::Enter: engine.Guard(*c, hook, [c, pc] { c->OnCollisionEnter(*pc); }); break;

@@ -1,7 +1,11 @@
 // ContactTracker: contacts and trigger overlaps found by walking Bullet's manifolds once per step.
 // A pair is keyed by the two colliders' instance ids (not pointers, so order and reuse cannot break
-// determinism) and compared with the previous step's pairs for enter/stay/exit. The hooks run after
-// the scan, in key order, never from inside Bullet. Only pairs that someone hears are tracked, and
+// determinism) and compared with the previous step's pairs for enter/stay/exit. Gathering and
+// delivering are apart: Diff runs in the physics step, after the scan, and leaves the step's events
+// in a plain list with every record already filled; Deliver runs in the frame's Contacts phase and
+// calls the hooks from that list in key order. So no hook ever runs while the tracker is reading
+// Bullet or its own lists, and a hook that changes bodies, removes colliders or destroys objects
+// changes only what the next step gathers. Only pairs that someone hears are tracked, and
 // only a side that hears is filled (contact_listeners.h), at a stay only if one of its listeners hooks
 // stays: a side that starts listening while its pair touches gets an enter, one that stops gets
 // nothing more. With a listener on every body there
@@ -38,11 +42,17 @@ class ContactTracker {
   void ColliderRemoved() { ++removals_; }
   // Adds the touching pairs of one world after its step.
   void Scan(PhysicsWorld& world);
-  // Compares with the previous step and calls the hooks; keeps this step's pairs.
-  void Dispatch();
+  // Compares the scanned pairs with the previous step's, fills the records of this step's events
+  // and keeps the pairs; calls nothing.
+  void Diff();
+  // Calls the hooks of the last Diff's events, in key order, then takes the ended records back.
+  // What a hook changes (bodies, colliders, objects) reaches Bullet and the next Diff, never this
+  // list: every record in it was filled before the first hook ran.
+  void Deliver();
   // A world is going away with its scene: its pairs end without hooks.
   void Forget(PhysicsWorld* world);
-  // Grows by one at the end of every Dispatch.
+  // Grows by one at the end of every Diff: a body re-added to Bullet since the last Diff (in a
+  // hook, or by the next step's sync) carries this step's number.
   std::int64_t Epoch() const { return epoch_; }
 
  private:
@@ -62,34 +72,38 @@ class ContactTracker {
     bool trigger;  // an overlap: one side is a trigger
     bool whole;    // one collider on each of the manifold's objects: every point is the pair's
     size_t order;  // place in the scan (its index until sorted): the dispatcher's manifold order, which does not depend on addresses
+    // From the scan's table for a whole pair, where it holds (cached; else they are read from the
+    // colliders when needed): a stay of this side reaches a stay hook; a stay of this side can go
+    // undelivered (StayUnheard).
+    bool cachedA = false, cachedB = false;
+    bool stayPointsA = false, stayPointsB = false;
+    bool stayQuietA = false, stayQuietB = false;
   };
   // What the scan needs of a Bullet object with one collider, kept together so that the scan reads
   // neither the handle nor the collider (user index 2 holds the slot above the HeardBits). Valid
   // while the stamp holds: the listener epoch and the removals, which grow whenever a collider may
   // have come, gone or changed body; a handle that changes its collider forgets its cache.
+  // Beside them, what the collider's listeners were found to be (contact_listeners.h): whether
+  // one hooks stays of each kind, and the count of objects gone when all were last seen alive, so
+  // that the diff need not read the collider either while nothing has been freed since.
   struct ObjectInfo {
     Collider* collider;
     Rigidbody* body;
     std::int64_t id;
+    std::int64_t goneAt;
+    bool contactStay, triggerStay;
   };
   // The fields every step reads come first, in one cache line.
+  // What a stay with nothing to refill or deliver needs lives in the Entry (below), so that such a
+  // stay never reads its record.
   struct alignas(64) Record {
-    std::int64_t idA = 0, idB = 0;
     PhysicsWorld* world = nullptr;
     // The colliders, read directly while no collider has left the simulation since the last
     // round: a collider is freed only after it has left, and its records end in the round after
     // it did.
     Collider* rawA = nullptr;
     Collider* rawB = nullptr;
-    Rigidbody* bodyA = nullptr;
-    Rigidbody* bodyB = nullptr;
     bool trigger = false;
-    bool heardA = false, heardB = false;  // filled and delivered for this side
-    bool namedA = false, namedB = false;  // this side's record names the other object and body
-    // This side's points, impulse and velocity were left as they were at a step that refilled only
-    // the other side (nobody on this side has a stay hook): they are filled before this side's next
-    // stay that someone hears, even if the pair sleeps by then.
-    bool staleA = false, staleB = false;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays). Both sides' colliders are set when the record
     // begins, whoever hears it: they are the record's weak references to its colliders.
@@ -97,18 +111,33 @@ class ContactTracker {
     const Ref<Collider>& a() const { return forA.thisCollider_; }
     const Ref<Collider>& b() const { return forA.collider_; }
   };
-  // A record in a per-step list, its key beside it so that the diff walks one array.
+  // A record in a per-step list, its key and the state the diff reads beside it, so that the diff
+  // walks one array.
   struct Entry {
-    std::int64_t idA, idB;
-    bool trigger;
+    std::int64_t idA = 0, idB = 0;
     std::unique_ptr<Record> record;
+    Rigidbody* bodyA = nullptr;  // the colliders' bodies when the record was last filled
+    Rigidbody* bodyB = nullptr;
+    PhysicsWorld* world = nullptr;
+    bool trigger = false;
+    bool heardA = false, heardB = false;  // filled and delivered for this side
+    bool namedA = false, namedB = false;  // this side's record names the other object and body
+    // This side's points, impulse and velocity were left as they were at a step that refilled only
+    // the other side (nobody on this side has a stay hook): they are filled before this side's next
+    // stay that someone hears, even if the pair sleeps by then.
+    bool staleA = false, staleB = false;
   };
-  enum class Kind { None, Enter, Stay, Exit };
+  enum class Kind : std::uint8_t { None, Enter, Stay, Exit };
+  // What one pair hears this step. The record is owned by previous_ (a pair that goes on) or by
+  // ended_ (one that ended) until the delivery is over.
   struct Event {
     Kind kindA, kindB;
-    bool fromPrevious;
-    size_t index;
+    bool namedA, namedB;  // as the entry's, when the event was listed
+    Record* record;
+    // The pair's place in previous_ once the diff is over, kNoEntry for a pair that ended.
+    std::uint32_t entry;
   };
+  static constexpr std::uint32_t kNoEntry = 0xffffffffu;
 
   // Whether anyone hears the collider's pairs of this kind.
   bool Heard(Collider& c, bool trigger) const { return MayBeHeard(c, trigger, listenEpoch_); }
@@ -116,7 +145,7 @@ class ContactTracker {
   int Stamp() const { return static_cast<int>((listenEpoch_ + removals_ + infoGeneration_) & 0x7fffffff); }
   // HeardBits of a Bullet object, from its cache or found again, with its slot in info_ above them.
   int HeardOf(const btCollisionObject& o);
-  void Fill(Record& r, size_t first, size_t last, bool pointsA, bool pointsB);
+  void Fill(Entry& e, size_t first, size_t last, bool pointsA, bool pointsB);
   // Whether a stay of this collider's contacts reaches a stay hook (so its side's points must be
   // filled); yes when its listeners are not known to be current.
   bool HearsStays(Collider& c) const;
@@ -125,13 +154,20 @@ class ContactTracker {
   // alive) and none of them hooks stays of this kind, so delivering would call nothing and change
   // nothing.
   bool StayUnheard(Collider& c, bool trigger) const;
-  void Name(Record& r, bool sideA, const Pending& p);
-  void Deliver(const Event& e, Record& r);
-  void Side(Kind kind, Record& r, bool sideA);
+  void Name(Entry& e, bool sideA, const Pending& p);
+  // StayPoints and StayQuiet are HearsStays and StayUnheard of a pair's side, from the scan's
+  // table where it holds.
+  bool StayPoints(const Pending& p, bool sideA) const;
+  bool StayQuiet(const Pending& p, bool sideA) const;
+  void DeliverOne(const Event& e);
+  void Side(Kind kind, const Event& e, bool sideA);
   bool KeepAcrossReadd(const Record& r) const;
   // Puts pending_ in key order, and within a key in scan order.
   void SortPending();
-  Record& RecordOf(const Event& e) { return e.fromPrevious ? *previous_[e.index].record : *next_[e.index].record; }
+  // Lists the exits of a pair that ended and keeps its record until they are delivered.
+  void EndPair(Entry& e);
+  // Empties an ended record and keeps it for a pair that begins later.
+  void Recycle(std::unique_ptr<Record> record);
   // The same for the diff: the records of previous_ and what pending_ names from first on, a chunk;
   // returns where the chunk ends.
   size_t WarmPrevious(size_t first);
@@ -156,8 +192,9 @@ class ContactTracker {
   std::vector<Entry> next_;
   std::vector<std::unique_ptr<Record>> spare_;
   static constexpr size_t kMaxSpare = 4096;
+  // The last Diff's events, and the records of the pairs that ended in it, until delivered.
   std::vector<Event> events_;
-  std::vector<Component*> targets_;
+  std::vector<std::unique_ptr<Record>> ended_;
   std::int64_t epoch_ = 0;
   std::int64_t listenEpoch_ = 0;
   std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began

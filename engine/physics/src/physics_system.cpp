@@ -176,9 +176,10 @@ void PhysicsSystem::FixedStep(double dt) {
   }
   m.tracker.SetListenEpoch(m.listenEpoch);
   for (auto& [s, w] : m.worlds) m.tracker.Scan(*w);
-  m.tracker.Dispatch();
+  m.tracker.Diff();
 }
 
+void PhysicsSystem::DeliverContacts() { impl_->tracker.Deliver(); }
 
 // ---- registration ----
 

@@ -49,7 +49,7 @@ void PhysicsSystem::Impl::WriteBack() {
   moved.clear();
 }
 
-void PhysicsSystem::LateFrame() {
+void PhysicsSystem::Interpolate() {
   Engine* e = Engine::TryCurrent();
   if (!e) return;
   const Clock& clock = e->clock();

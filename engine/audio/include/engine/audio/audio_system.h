@@ -47,8 +47,11 @@ class AudioSystem : public EngineSubsystem {
   int DetachedVoices() const;
   static constexpr int kMaxVoices = 16;
 
-  // At the end of every frame: frees the voices that have finished.
-  void EndFrame() override;
+  // At the end of every frame (FrameEnd): frees the voices that have finished.
+  void EndFrame();
+  void Schedule(FrameSchedule& s) override {
+    s.Add(FramePhase::FrameEnd, "audio voices", [this](double) { EndFrame(); });
+  }
 
  private:
   void* device_ = nullptr;

@@ -1,8 +1,5 @@
 // Component: behaviour attached to a scene object. The engine calls the hooks below; each says when.
-// Order within one frame (the phases of engine/core/frame_schedule.h): Start, then per fixed step
-// FixedUpdate, the physics step with its contact and trigger hooks and the post-step work (portal
-// transit), then Update, routines, tweens, LateUpdate, interpolation, cameras, OnGUI, render,
-// end-of-frame routines, and at last deferred destruction and scene loads.
+// The frame's order of phases, and which hooks each runs, is in docs/architecture.md ("The frame").
 #pragma once
 
 #include <string>
@@ -84,11 +81,13 @@ class Component : public Object {
   virtual void OnDisable() {}
   // When the component or its object is destroyed (at the end of the frame, or at a scene load).
   virtual void OnDestroy() {}
-  // After the physics step, for contacts of colliders on this object or of the body on this object.
+  // After each physics step (its Contacts phase), for contacts of colliders on this object or of the
+  // body on this object; the step is over, so what a hook changes reaches the next step.
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
-  // After the physics step, for trigger overlaps; the argument is the other collider.
+  // After each physics step (its Contacts phase), for trigger overlaps; the argument is the other
+  // collider.
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}

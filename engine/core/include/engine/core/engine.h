@@ -2,11 +2,9 @@
 // and RunFrame() advances one frame. The one place through which components reach the engine's
 // services is Engine::Current(), set while an engine exists (one at a time).
 //
-// A frame runs the phases declared in engine/core/frame_schedule.h, in order: input → pending Start
-// hooks → fixed steps (each: FixedUpdate → PhysicsStep → PostStep) → Update → routines → tweens →
-// LateUpdate → interpolation → cameras → OnGUI → render → end-of-frame routines → deferred
-// destruction → the scene load asked for during the frame → end of frame. The engine's own work
-// and each subsystem's are registered into those phases (schedule()).
+// A frame advances the clocks and runs the phases of engine/core/frame_schedule.h in their order (the
+// fixed-step ones once per step); docs/architecture.md ("The frame") says what each runs. The
+// engine's own work and each subsystem's are registered into those phases (schedule()).
 #pragma once
 
 #include <cstdint>
@@ -170,6 +168,8 @@ class Engine {
  private:
   void ScheduleOwnWork();
   void RunStarts();
+  // The fixed-step phases [first, end), once per step the accumulator holds.
+  void RunFixedSteps(FramePhase first, FramePhase end);
   void RunInterfacePass();
   void ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)());
   void ProcessDestruction();

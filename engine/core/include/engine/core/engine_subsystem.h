@@ -1,7 +1,8 @@
 // EngineSubsystem: a service the frame loop drives (physics, rendering, audio, cameras). Subsystems
-// are created on first use through Engine::Subsystem<T>(); at creation each declares the frame
-// phases it runs in (Schedule, see engine/core/frame_schedule.h). The notifications below (scenes,
-// moved objects, layers) reach every subsystem in creation order.
+// are created on first use through Engine::Subsystem<T>(); at creation each registers its work into
+// the frame phases it runs in (Schedule, see engine/core/frame_schedule.h), which is the only way a
+// subsystem takes part in a frame. The notifications below (scenes, moved objects, layers) reach
+// every subsystem in creation order.
 #pragma once
 
 #include "engine/core/frame_schedule.h"
@@ -15,11 +16,9 @@ class EngineSubsystem {
  public:
   virtual ~EngineSubsystem() = default;
 
-  // Once, when the subsystem is created: registers its work into the frame's phases. The default
-  // registers the hooks below into their usual phases: FixedStep into PhysicsStep, LateFrame into
-  // Camera, Render into Render, EndFrame into FrameEnd. A subsystem that declares its own phases
-  // overrides this (and then needs none of the hooks).
-  virtual void Schedule(FrameSchedule& schedule);
+  // Once, when the subsystem is created: registers its work into the frame's phases. A subsystem
+  // that only keeps state registers nothing.
+  virtual void Schedule(FrameSchedule&) {}
 
   // A scene was created and its objects exist, before any of them is awoken.
   virtual void OnSceneCreated(Scene&) {}
@@ -29,16 +28,6 @@ class EngineSubsystem {
   virtual void OnObjectMoved(GameObject&, Scene& /*from*/, Scene& /*to*/) {}
   // An object's layer changed (physics re-files its bodies).
   virtual void OnLayerChanged(GameObject&) {}
-
-  // --- hooks of the default schedule ---
-  // Once per fixed step, after every component's FixedUpdate.
-  virtual void FixedStep(double /*dt*/) {}
-  // Once per frame after LateUpdate and before the interface pass.
-  virtual void LateFrame() {}
-  // Once per frame after the interface pass: draw.
-  virtual void Render() {}
-  // After deferred destruction and scene loads, at the very end of the frame.
-  virtual void EndFrame() {}
 };
 
 }  // namespace engine

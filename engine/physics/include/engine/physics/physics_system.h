@@ -5,9 +5,10 @@
 //      joints, layers; kinematic bodies follow their transforms; joint drives are set),
 //   2. steps Bullet once with the engine's step (never with a step of 0),
 //   3. writes the dynamic bodies' poses to their transforms (parents before children),
-//   4. diffs the touching pairs against the previous step and calls OnCollisionEnter/Stay/Exit and
-//      OnTriggerEnter/Stay/Exit, ordered by the colliders' instance ids, outside Bullet.
-// Each frame, before drawing (LateFrame), interpolated bodies show a pose between their last two.
+//   4. gathers the touching pairs and diffs them against the previous step's, filling every record.
+// Then, in the step's Contacts phase, it calls OnCollisionEnter/Stay/Exit and OnTriggerEnter/Stay/Exit
+// from the gathered list, ordered by the colliders' instance ids: no hook runs inside the step.
+// Each frame, before drawing (Interpolation), interpolated bodies show a pose between their last two.
 // Reached through Engine::Current().Subsystem<PhysicsSystem>(), or through the Physics facade.
 #pragma once
 
@@ -36,12 +37,11 @@ class PhysicsSystem : public EngineSubsystem {
 
   void OnSceneCreated(Scene& scene) override;
   void OnSceneUnloaded(Scene& scene) override;
-  void FixedStep(double dt) override;
-  void LateFrame() override;
-  // Its phases (engine/core/frame_schedule.h): the step with its contacts, then interpolation.
+  // Its phases (engine/core/frame_schedule.h): the step, its contacts' hooks, then interpolation.
   void Schedule(FrameSchedule& s) override {
     s.Add(FramePhase::PhysicsStep, "physics", [this](double dt) { FixedStep(dt); });
-    s.Add(FramePhase::Interpolation, "interpolation", [this](double) { LateFrame(); });
+    s.Add(FramePhase::Contacts, "contacts", [this](double) { DeliverContacts(); });
+    s.Add(FramePhase::Interpolation, "interpolation", [this](double) { Interpolate(); });
   }
   void OnLayerChanged(GameObject& object) override;
   void OnObjectMoved(GameObject& root, Scene& from, Scene& to) override;
@@ -82,6 +82,12 @@ class PhysicsSystem : public EngineSubsystem {
   void InterpolationChanged(Rigidbody& body);
 
  private:
+  // The work of its phases: the step with its gathering of contacts; the hooks of the step's
+  // contacts; the interpolated bodies' poses for this frame.
+  void FixedStep(double dt);
+  void DeliverContacts();
+  void Interpolate();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   CollisionMatrix matrix_;

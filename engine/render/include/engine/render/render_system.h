@@ -33,7 +33,11 @@ class RenderSystem : public EngineSubsystem {
   RenderSystem();
   ~RenderSystem() override;
 
-  void Render() override;
+  // Draws the frame (the Render phase; the window runner also calls it to draw a paused frame again).
+  void Render();
+  void Schedule(FrameSchedule& s) override {
+    s.Add(FramePhase::Render, "render", [this](double) { Render(); });
+  }
 
   // Multisampled anti-aliasing: samples per pixel (default 4; 1 turns it off), clamped to what
   // the GL offers. Samples() is what the frame buffer has (0 before the first frame).
