@@ -550,6 +550,12 @@ def level13():
 def level14():
     lv = pm.PortalLevel(14, "Windmill portal", "a portal, turning walls past it, and boxes they knock about",
                         ("#264653", "#dde8ec"))
+    # The camera looks lower than in the other portal levels (1.0 m under the root, not 0.4 m
+    # over it). The pad on its arm sweeps close in front of the platform before it, 1.5 m down:
+    # a character thrown back over that platform (a bounce off the pad's edge) had the passing pad
+    # come into its path at the bottom of the picture, under Restart, before the camera turned to
+    # it. Only the camera's turn changes; where it goes, and so the simulation, does not.
+    lv.CAM_LOOK = (1.4, -1.0, -4.5)
     ml.start(lv)
     hint(lv, "Time each jump between the walls")
     waits = [float(w) for w in os.environ.get("WAITS", "0.9,0.22,0.8").split(",")]
@@ -606,6 +612,12 @@ def level16():
             lv.upgrade(z, y + 1.0, x=lv.pos[0])
             lv.heel += 1
     flip_slide(lv)
+    # The chute drops the character 0.9 m short of the bridge's middle (measured), and every hop
+    # after it lands as much short of its platform. Here that matters: the hop into the portal
+    # would cross the entry late in its arc, leave the exit 0.9 s before the landing, and the
+    # camera, which flies in after it, would come out of the exit just over the landing, looking
+    # past the character. The way on starts where the character stands.
+    lv.pos[2] -= 0.9
     pm.hop(lv, 0)
     pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
     lv.t += waits[0]
