@@ -48,8 +48,8 @@ class PortalLevel(ml.Level):
             "rotation": [0, 180, 0],
             "components": [{"type": "PortalRagdollTransit", "_flipper": "/Player", "_camTarget": "/Player/CamTarget",
                             "_bodyT": "/Player/Body", "_pelvisT": "/Player/Ragdoll/Pelvis", "_puppet": "/Player"}],
-            "children": [{"name": "CamTarget", "position": list(PortalLevel.CAM_TARGET)},
-                         {"name": "CamLook", "position": list(PortalLevel.CAM_LOOK)}],
+            "children": [{"name": "CamTarget", "position": list(self.CAM_TARGET)},
+                         {"name": "CamLook", "position": list(self.CAM_LOOK)}],
         })
 
     def stage(self, delay=0.3):
@@ -57,8 +57,8 @@ class PortalLevel(ml.Level):
         theirs."""
         super().stage(delay)
         x, y, z = self.start
-        off = (-PortalLevel.CAM_TARGET[0], PortalLevel.CAM_TARGET[1], -PortalLevel.CAM_TARGET[2])
-        look = (-PortalLevel.CAM_LOOK[0], PortalLevel.CAM_LOOK[1], -PortalLevel.CAM_LOOK[2])
+        off = (-self.CAM_TARGET[0], self.CAM_TARGET[1], -self.CAM_TARGET[2])
+        look = (-self.CAM_LOOK[0], self.CAM_LOOK[1], -self.CAM_LOOK[2])
         cam = [x + off[0], y + off[1], z + off[2]]
         forward = [look[0] - off[0], look[1] - off[1], look[2] - off[2]]
         i = next(k for k, o in enumerate(self.objects) if o.get("name") == "Camera")

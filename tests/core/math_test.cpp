@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -66,6 +69,39 @@ TEST(Math, InterpolationsClampTheirFactor) {
 TEST(Math, NormaliseGivesZeroForTinyVectors) {
   ExpectNear(Vector3{1e-6f, 0, 0}.Normalized(), {0, 0, 0});
   ExpectNear(Vector3{0, 3, 4}.Normalized(), {0, 0.6f, 0.8f});
+}
+
+TEST(Math, NormalisedRotationsAreTheQuotientsByTheirLengthToTheBit) {
+  // The reference: each part divided by the length, for every input (the short way out for an
+  // input of unit length must not change a bit).
+  const auto reference = [](Quaternion q) {
+    float m = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (m < 1e-12f) return Quaternion::Identity();
+    return Quaternion{q.x / m, q.y / m, q.z / m, q.w / m};
+  };
+  const auto bits = [](Quaternion q) {
+    std::uint32_t b[4];
+    std::memcpy(b, &q, sizeof b);
+    return std::vector<std::uint32_t>(b, b + 4);
+  };
+  std::vector<Quaternion> inputs = {Quaternion::Identity(), {0, 0, 0, -1}, {-0.0f, 0, 0, 1},         {0, 0, 0, 0},
+                                    {1e-20f, 0, 0, 0},      {0, 2, 0, 0},  {0.5f, 0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}};
+  // Products of turns, as a transform chain makes them: some of unit length to the bit, some not.
+  Quaternion q = Quaternion::Identity();
+  for (int i = 0; i < 2000; ++i) {
+    q = q * Quaternion::Euler(static_cast<float>(i % 37) * 9.7f, static_cast<float>(i % 11) * 31.3f,
+                              static_cast<float>(i % 5) * 7.1f);
+    inputs.push_back(q);
+    inputs.push_back(q.Normalized());
+    q = q.Normalized();
+  }
+  int unit = 0;
+  for (const Quaternion& in : inputs) {
+    EXPECT_EQ(bits(in.Normalized()), bits(reference(in))) << in.x << " " << in.y << " " << in.z << " " << in.w;
+    unit += in.x * in.x + in.y * in.y + in.z * in.z + in.w * in.w == 1.0f;
+  }
+  EXPECT_GT(unit, 100) << "the inputs include rotations of unit length to the bit";
+  EXPECT_LT(unit, static_cast<int>(inputs.size()) - 100) << "and rotations that are not";
 }
 
 TEST(Math, EulerAnglesRoundTrip) {

@@ -366,6 +366,61 @@ TEST_F(PhysicsTest, CompoundChildColliderFollowsItsObjectAndReportsToBothObjects
   EXPECT_NEAR(root.transform().Position().y, 2.25f, 0.05f);
 }
 
+TEST_F(PhysicsTest, AColumnOfPiecesOnOneBodyNamesEachPieceAsItGrowsTurnsAndLands) {
+  // A body whose pieces hang in a column under a pivot, as a heel stack does: few enough for
+  // Bullet's own tree over the compound's children, and more than that (a tree built shallow).
+  Floor();
+  for (int pieces : {3, 65, 200}) {
+    GameObject& root = GameObject::Create("Root");
+    root.transform().SetPosition({0, 0.2f * static_cast<float>(pieces) + 3, 0});
+    Rigidbody& rb = root.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    GameObject& pivot = GameObject::Create("Pivot");
+    pivot.transform().SetParent(&root.transform(), false);
+    std::vector<engine::BoxCollider*> column;
+    auto addPiece = [&] {
+      GameObject& piece = GameObject::Create("Piece");
+      piece.transform().SetParent(&pivot.transform(), false);
+      piece.transform().SetLocalPosition({0, -0.2f * static_cast<float>(column.size() + 1), 0});
+      column.push_back(&piece.AddComponent<engine::BoxCollider>());
+      column.back()->SetSize({0.4f, 0.2f, 0.4f});
+    };
+    for (int i = 0; i < pieces; ++i) addPiece();
+    Steps(2);
+    const float top = root.transform().Position().y;
+    engine::RaycastHit hit;
+    for (size_t i : {size_t{0}, column.size() / 2, column.size() - 1}) {
+      const float y = top - 0.2f * static_cast<float>(i + 1);
+      ASSERT_TRUE(engine::Physics::Raycast({-5, y, 0}, {1, 0, 0}, 20, hit)) << pieces << " " << i;
+      EXPECT_EQ(hit.collider, column[i]) << pieces << " " << i;
+      EXPECT_EQ(hit.rigidbody, &rb);
+    }
+    // One more piece at the bottom, and the column swung out along +x: each piece is found where
+    // its object is.
+    addPiece();
+    pivot.transform().SetLocalRotation(Quaternion::AngleAxis(90, {0, 0, 1}));
+    Steps(1);
+    const float reach = 0.2f * static_cast<float>(column.size());
+    ASSERT_TRUE(engine::Physics::Raycast({reach, top + 5, 0}, {0, -1, 0}, 20, hit)) << pieces;
+    EXPECT_EQ(hit.collider, column.back()) << pieces;
+    ASSERT_TRUE(engine::Physics::Raycast({0.2f, top + 5, 0}, {0, -1, 0}, 20, hit)) << pieces;
+    EXPECT_EQ(hit.collider, column.front()) << pieces;
+
+    // Hanging down again and let fall: the lowest piece lands, and the body comes to rest on it.
+    pivot.transform().SetLocalRotation(Quaternion::Identity());
+    rb.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    rb.SetUseGravity(true);
+    auto& hooks = root.AddComponent<HookRecorder>();
+    Steps(300);
+    EXPECT_EQ(hooks.enter, 1) << pieces;
+    EXPECT_EQ(hooks.last.thisCollider(), column.back()) << pieces;
+    EXPECT_NEAR(root.transform().Position().y, reach + 0.1f, 0.05f) << pieces;
+    engine::Destroy(&root);
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheStepGoesOn) {
   Floor();
   struct Thrower : engine::Component {

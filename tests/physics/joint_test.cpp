@@ -258,5 +258,34 @@ TEST_F(PhysicsTest, StiffDrivesHoldAChainOutAgainstGravity) {
   for (GameObject* l : links) EXPECT_LT(l->GetComponent<Rigidbody>()->Velocity().Magnitude(), 0.05f);
 }
 
+TEST_F(PhysicsTest, ABodyTakenOutOfAChainTakesOnlyItsOwnJointsAndBringsThemBack) {
+  auto links = Chain(4, JointDrive{20000, 200, 5000});
+  Steps(100);
+  // A middle link switched to kinematic and back, again and again: its two joints leave with it
+  // and come back with their rest pose; the joints of the other links stay.
+  Rigidbody& middle = *links[1]->GetComponent<Rigidbody>();
+  for (int i = 0; i < 3; ++i) {
+    middle.SetIsKinematic(true);
+    Steps(5);
+    middle.SetIsKinematic(false);
+    Steps(30);
+  }
+  EXPECT_LT(WorstGap(links), 0.05f);
+  EXPECT_GT(links.back()->transform().Position().y, 7.8f);
+
+  // The last link goes with its body and joint; the link it hung from switches as the middle did.
+  engine::Destroy(links.back());
+  links.pop_back();
+  Steps(1);
+  Rigidbody& last = *links.back()->GetComponent<Rigidbody>();
+  last.SetIsKinematic(true);
+  Steps(5);
+  last.SetIsKinematic(false);
+  Steps(100);
+  EXPECT_LT(WorstGap(links), 0.05f);
+  EXPECT_GT(links.back()->transform().Position().y, 7.8f);
+  for (GameObject* l : links) EXPECT_LT(l->GetComponent<Rigidbody>()->Velocity().Magnitude(), 0.05f);
+}
+
 }  // namespace
 }  // namespace hwtest

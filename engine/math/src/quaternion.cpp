@@ -33,7 +33,11 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 
 Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
+  const float s = x * x + y * y + z * z + w * w;
+  // Of unit length to the last bit, as most products of unit rotations come out: the square root
+  // and the divisions by 1 would give back the very same values.
+  if (s == 1.0f) return *this;
+  float m = std::sqrt(s);
   if (m < 1e-12f) return Identity();
   return {x / m, y / m, z / m, w / m};
 }

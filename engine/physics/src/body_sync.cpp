@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "balanced_compound.h"
 
 namespace engine {
 
@@ -13,12 +14,12 @@ using namespace physics_internal;
 
 void PhysicsSystem::Impl::RemoveBodyFromWorld(Rigidbody& rb, bool dropJoints) {
   BodyState& st = rb.State();
-  // Also out of a world, a detached joint may still hold the body.
-  for (ConfigurableJoint* j : joints) {
-    JointState& js = j->State();
-    if (!js.constraint || (js.own != &rb && js.connected != &rb)) continue;
-    if (dropJoints) DropJoint(*j);
-    else DetachJoint(*j);
+  // Also out of a world, a detached joint may still hold the body. Both go in the order of the
+  // service's list (Bullet's own list of constraints depends on the order of removals).
+  if (dropJoints) {
+    while (!st.joints.empty()) DropJoint(*st.joints.front());
+  } else {
+    for (ConfigurableJoint* j : st.joints) DetachJoint(*j);
   }
   if (!st.world) return;
   st.world->RemoveBody(*st.body);
@@ -87,16 +88,13 @@ void PhysicsSystem::Impl::ApplyKinematicFlags(Rigidbody& rb) {
 
 void PhysicsSystem::Impl::GatherChildren(Rigidbody& rb, std::vector<Collider*>& out) {
   out.clear();
-  // A body's colliders lie in its subtree (each belongs to the nearest body above it).
-  ForEachCollider(rb.transform(), [&](Collider& c) {
-    if (c.State().body == &rb && !c.IsTrigger()) out.push_back(&c);
-  });
-  std::sort(out.begin(), out.end(),
-            [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-}
-
-btTransform PhysicsSystem::Impl::RelativeToBody(const Collider& c, const Rigidbody& rb) {
-  return ObjectPose(rb.transform()).inverse() * ShapePose(c);
+  // The body keeps the list of its colliders: reading it costs what the body holds, not what lies
+  // under its object (a heel stack is a few objects a piece).
+  for (Collider* c : rb.State().attached)
+    if (c->State().registered && !c->IsTrigger()) out.push_back(c);
+  const auto byId = [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); };
+  // Pieces come in the order they were made, which is mostly the order of their ids.
+  if (!std::is_sorted(out.begin(), out.end(), byId)) std::sort(out.begin(), out.end(), byId);
 }
 
 void PhysicsSystem::Impl::EnsureShape(Collider& c) {
@@ -119,14 +117,18 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
     st.world = nullptr;
   }
   GatherChildren(rb, st.children);
+  const btTransform toBody = ObjectPose(rb.transform()).inverse();
+  std::vector<btTransform>& rel = childPoses;
+  rel.clear();
+  for (Collider* c : st.children) rel.push_back(RelativeToBody(*c, toBody));
   // Centre of mass: as set, or the volume-weighted mean of the shapes' centres.
   if (st.autoCom) {
     Vector3 sum{};
     float total = 0;
-    for (Collider* c : st.children) {
-      btTransform rel = RelativeToBody(*c, rb);
+    for (size_t i = 0; i < st.children.size(); ++i) {
+      const Collider* c = st.children[i];
       float v = std::max(c->Volume(Abs(c->transform().LossyScale())), 1e-9f);
-      sum += FromBt(rel.getOrigin()) * v;
+      sum += FromBt(rel[i].getOrigin()) * v;
       total += v;
     }
     st.com = total > 0 ? sum / total : Vector3{};
@@ -139,18 +141,31 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
     st.handle.collider = nullptr;
   } else {
     for (Collider* c : st.children) EnsureShape(*c);
-    btTransform first = comInv * RelativeToBody(*st.children[0], rb);
+    btTransform first = comInv * rel[0];
     if (st.children.size() == 1 && NearIdentity(first)) {
       st.shape = st.children[0]->State().shape.get();
       st.handle.collider = st.children[0];
       st.children[0]->State().localToBody = btTransform::getIdentity();
     } else {
-      st.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(st.children.size()));
-      for (Collider* c : st.children) {
-        btTransform local = comInv * RelativeToBody(*c, rb);
+      // Bullet's own tree over a compound's children degenerates into a chain for a column of
+      // stacked pieces (balanced_compound.h). Past kPlainTreeChildren the tree is built shallow;
+      // smaller compounds keep Bullet's, and with it the order their contacts come in.
+      const int count = static_cast<int>(st.children.size());
+      BalancedCompound* balanced = nullptr;
+      if (st.children.size() > kPlainTreeChildren) {
+        auto made = std::make_unique<BalancedCompound>(count);
+        balanced = made.get();
+        st.compound = std::move(made);
+      } else {
+        st.compound = std::make_unique<btCompoundShape>(true, count);
+      }
+      for (size_t i = 0; i < st.children.size(); ++i) {
+        Collider* c = st.children[i];
+        btTransform local = comInv * rel[i];
         c->State().localToBody = local;
         st.compound->addChildShape(local, c->State().shape.get());
       }
+      if (balanced) balanced->BuildTree();
       st.shape = st.compound.get();
       st.handle.collider = nullptr;
     }
@@ -173,11 +188,12 @@ void PhysicsSystem::Impl::FollowChildren(Rigidbody& rb) {
   BodyState& st = rb.State();
   if (!st.compound) return;
   btTransform comInv = st.comOffset.inverse();
+  const btTransform toBody = ObjectPose(rb.transform()).inverse();
   bool changed = false;
   for (int i = 0; i < static_cast<int>(st.children.size()); ++i) {
     Collider* c = st.children[static_cast<size_t>(i)];
     if (&c->gameObject() == &rb.gameObject() && c->State().localToBody == btTransform::getIdentity()) continue;
-    btTransform local = comInv * RelativeToBody(*c, rb);
+    btTransform local = comInv * RelativeToBody(*c, toBody);
     if (SameTransform(local, c->State().localToBody)) continue;
     c->State().localToBody = local;
     st.compound->updateChildTransform(i, local, false);

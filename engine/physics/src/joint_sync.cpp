@@ -14,9 +14,7 @@ using namespace physics_internal;
 
 size_t PhysicsSystem::Impl::SuspendJoints(Rigidbody& rb) {
   const size_t from = suspended.size();
-  for (ConfigurableJoint* j : joints) {
-    JointState& js = j->State();
-    if (!js.constraint || (js.own != &rb && js.connected != &rb)) continue;
+  for (ConfigurableJoint* j : rb.State().joints) {
     DetachJoint(*j);
     suspended.push_back({j, rb.State().comOffset});
   }
@@ -55,9 +53,31 @@ void PhysicsSystem::Impl::DropJoint(ConfigurableJoint& j) {
   // A body the joint held still may be asleep: it must feel the loss.
   if (js.own) js.own->State().body->activate(true);
   if (js.connected) js.connected->State().body->activate(true);
+  if (js.constraint) UnlistFromBodies(j);
   js.constraint.reset();
   js.own = nullptr;
   js.connected = nullptr;
+}
+
+void PhysicsSystem::Impl::ListOnBodies(ConfigurableJoint& j) {
+  JointState& js = j.State();
+  for (Rigidbody* b : {js.own, js.connected}) {
+    if (!b) continue;
+    std::vector<ConfigurableJoint*>& list = b->State().joints;
+    auto at = std::upper_bound(list.begin(), list.end(), js.order, [](std::uint64_t order, ConfigurableJoint* other) {
+      return order < other->State().order;
+    });
+    list.insert(at, &j);
+  }
+}
+
+void PhysicsSystem::Impl::UnlistFromBodies(ConfigurableJoint& j) {
+  JointState& js = j.State();
+  for (Rigidbody* b : {js.own, js.connected}) {
+    if (!b) continue;
+    std::vector<ConfigurableJoint*>& list = b->State().joints;
+    list.erase(std::remove(list.begin(), list.end(), &j), list.end());
+  }
 }
 
 float PhysicsSystem::Impl::Range(ConfigurableJointMotion m, float range) {
@@ -140,6 +160,7 @@ void PhysicsSystem::Impl::SyncJoint(ConfigurableJoint& j, double dt) {
                                                                      ChooseOrder(j));
     js.own = own;
     js.connected = connected;
+    ListOnBodies(j);
     js.world = os.world;
     js.dirty = false;
     ApplyLimits(j);

@@ -119,6 +119,9 @@ struct BodyState {
   size_t bodySlot = static_cast<size_t>(-1);          // in the service's list of bodies
   size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
   std::vector<Collider*> attached;   // colliders whose ColliderState::body is this body
+  // Joints built on this body (either end), in the order of the service's list of joints, so that
+  // taking the body out or suspending it reads only its own.
+  std::vector<ConfigurableJoint*> joints;
 };
 
 inline void MotionRelay::getWorldTransform(btTransform& out) const { out = state->body->getWorldTransform(); }
@@ -161,6 +164,7 @@ struct JointState {
   Rigidbody* connected = nullptr;    // Bullet's body A; nullptr: the world
   bool dirty = true;                 // rebuild at the next step
   bool limitsDirty = true;
+  std::uint64_t order = 0;  // grows with each joint the service takes: its list's order
 };
 
 // Sets a Bullet object's friction and bounciness from its colliders (physics_material.cpp).

@@ -270,6 +270,7 @@ void PhysicsSystem::AddJoint(ConfigurableJoint& joint) {
   if (js.system == this) return;
   js.system = this;
   js.dirty = true;
+  js.order = ++impl_->jointsTaken;
   impl_->joints.push_back(&joint);
 }
 

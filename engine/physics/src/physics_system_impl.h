@@ -121,13 +121,18 @@ struct PhysicsSystem::Impl {
 
   // The body's non-trigger colliders, by instance id so that child indices do not depend on the
   // order in which things were enabled.
+  static constexpr size_t kPlainTreeChildren = 64;  // a compound of more builds its AABB tree shallow
   void GatherChildren(Rigidbody& rb, std::vector<Collider*>& out);
 
-  // Pose of a collider's shape relative to the body object's pose (rotation and position only).
-  btTransform RelativeToBody(const Collider& c, const Rigidbody& rb);
+  // Pose of a collider's shape relative to the body object's pose (rotation and position only);
+  // toBody is the inverse of the body object's pose.
+  static btTransform RelativeToBody(const Collider& c, const btTransform& toBody) {
+    return toBody * physics_internal::ShapePose(c);
+  }
   void EnsureShape(Collider& c);
 
   void RebuildBody(Rigidbody& rb);
+  std::vector<btTransform> childPoses;  // kept storage for a rebuild's children, relative to the body
 
   // Compound children follow their objects (a heel under a turning body).
   void FollowChildren(Rigidbody& rb);
@@ -163,6 +168,10 @@ struct PhysicsSystem::Impl {
   // Out of its world for now, frames kept (SyncJoint puts it back).
   void DetachJoint(ConfigurableJoint& j);
   void DropJoint(ConfigurableJoint& j);
+  // A built joint is listed on both of its bodies (BodyState::joints) until it is dropped.
+  static void ListOnBodies(ConfigurableJoint& j);
+  static void UnlistFromBodies(ConfigurableJoint& j);
+  std::uint64_t jointsTaken = 0;
 
   static float Range(ConfigurableJointMotion m, float range);
   void ApplyLimits(ConfigurableJoint& j);

@@ -1,4 +1,8 @@
-// Keys the game and its tools can read, with the names used in input timelines and scene files.
+// Keys the game and its tools can read, and the one table of their names (key_code.cpp): each
+// key's name as scene files write it ("Space", "UpArrow", "A", "Alpha1", "F1", "LeftControl"), its
+// name in input timelines and recordings ("space", "up", "a", "1", "f1", "leftctrl"), and a few
+// other spellings ("enter", "esc"). The window maps the platform's key codes onto these
+// (engine/window/sdl_input.cpp).
 #pragma once
 
 #include <optional>
@@ -6,6 +10,8 @@
 
 namespace engine {
 
+// The keys in rows of a kind.
+// clang-format off
 enum class KeyCode {
   None, Space, Return, Escape, Backspace, Tab,
   UpArrow, DownArrow, LeftArrow, RightArrow,
@@ -15,9 +21,13 @@ enum class KeyCode {
   LeftShift, RightShift, LeftControl, RightControl,
   Count
 };
+// clang-format on
 
-// "space", "return", "escape", "up", "down", "left", "right", "a".."z", "0".."9", "f1".."f12", ...
+// The key any of whose names this is, in any case; none for KeyCode::None, which names no key.
 std::optional<KeyCode> KeyFromName(std::string_view name);
+// The timelines' name: "space", "up", "a", "1", "f1"; "none" for KeyCode::None.
 std::string_view KeyName(KeyCode key);
+// The scene files' name: "Space", "UpArrow", "A", "Alpha1", "F1"; "None" for KeyCode::None.
+std::string_view KeySceneName(KeyCode key);
 
 }  // namespace engine

@@ -51,7 +51,6 @@ Quaternion ReadRotation(const nlohmann::json& j, LoadContext& ctx);
 Color ReadColor(const nlohmann::json& j, LoadContext& ctx);
 LayerMask ReadLayerMask(const nlohmann::json& j, LoadContext& ctx);
 KeyCode ReadKeyCode(const nlohmann::json& j, LoadContext& ctx);
-std::string KeyCodeName(KeyCode key);  // "Space", "UpArrow", "A", "Alpha1", "F1", as the enumeration spells it
 // Reads a reference and resolves it after the scene exists. find maps the object to the target.
 void ReadReference(const nlohmann::json& j, LoadContext& ctx, const std::string& expectedType,
                    std::function<void(GameObject*, const std::string& componentName)> assign);
@@ -183,13 +182,13 @@ struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
   static void Write(const LayerMask& v, std::string& out) { codec::WriteUnsigned(v.value, out); }
 };
 
-// Keys by name: "Space", "UpArrow", "A", "Alpha1", "F1", "LeftShift" (any case), or the input
-// timeline's names ("space", "up", "1").
+// Keys by any of their names (engine/input/key_code.h): "Space", "UpArrow", "A", "Alpha1", "F1",
+// "LeftShift" (any case), the input timeline's ("space", "up", "1"); "None" for no key.
 template <>
 struct FieldCodec<KeyCode> : PlainCodec<KeyCode> {
   static std::string TypeName() { return "a key"; }
   static void Read(KeyCode& v, const nlohmann::json& j, LoadContext& ctx) { v = codec::ReadKeyCode(j, ctx); }
-  static void Write(KeyCode v, std::string& out) { codec::WriteString(codec::KeyCodeName(v), out); }
+  static void Write(KeyCode v, std::string& out) { codec::WriteString(KeySceneName(v), out); }
 };
 
 template <class E>
