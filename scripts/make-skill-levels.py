@@ -406,6 +406,14 @@ def tilting_portal_hop(lv, exit_offset, tilt, name, at=0.45, land_dh=0.0, press_
     out = next(o for o in lv.objects if o.get("name") == eout)
     out["rotation"] = [-tilt, 180, 0]
     lv.warning(z0, lv.pos[1], "/" + ein + "/Plane", x=lv.pos[0])
+    # Said the moment the character comes out, when the hold is due: from behind, a lean the way
+    # the hops go is hard to read, and the camera comes out of the exit only as the body lands.
+    cue = lv.hint("Hold: stand up!", seconds=1.0, y=130, size=64)
+    lv.add({"name": lv.name("Zone"), "position": r3([exit_[0], exit_[1], exit_[2] + 1.0]),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [3.4, 4.0, 3.0]},
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]},
+                 "OnEnter": [ml.Level.hint_call(cue, "ShowBriefly")]}]})
     lv.tap(note="into the tilting portal")
     release = lv.t
     # The portal sends the root once it is within 1 m of the entry's plane.
