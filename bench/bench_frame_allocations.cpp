@@ -5,13 +5,16 @@
 // malloc, calloc, realloc and the aligned ones, whoever calls them). A steady frame is one at least
 // kSettleFrames after the last scene load (a death's reload included), since a load builds a scene.
 // Each scene runs twice: without a trace, and with one written to a file as --trace writes it
-// (the writer keeps its line's buffer).
+// (the writer keeps its line's buffer). Played runs also count the frames in which the heels let
+// go (a jump: the body set free, the feet's reattachment delayed), apart, from the second on (the
+// first may make what later ones reuse).
 //
 //   bench_frame_allocations              Google Benchmark counters per scene and way, played
 //                                        (BM_Played...) and left alone (BM_LeftAlone...)
 //   bench_frame_allocations --check [i]  each scene (or scene i only) left alone, with and without
-//                                        a trace; exit status 1 if any steady frame allocated (the
-//                                        guard that `make test` runs)
+//                                        a trace, and played with its solution; exit status 1 if
+//                                        any steady frame left alone allocated, or any release of
+//                                        the heels after the first (the guard that `make test` runs)
 // HW_ALLOC_BACKTRACE=1 prints the call stack of each allocation in a steady frame.
 #include <benchmark/benchmark.h>
 
@@ -31,7 +34,11 @@
 #include "app/lib/trace_writer.h"
 #include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "ozk_utils/bool_condition.h"
+#include "ozk_vantrel/ragdoll/sticky_shoes.h"
 
 namespace {
 
@@ -51,7 +58,19 @@ struct Count {
   long long mostInAFrame = 0;
   long firstAllocatingFrame = -1;
   long loads = 0;
+  long releases = 0;                 // steady frames in which the heels let go
+  long long releaseAllocations = 0;  // made in those frames, the first release left out
+  long allocatingReleases = 0;
 };
+
+// Whether the player's heels hold on now; false when the scene has no player.
+bool HeelsAttached(engine::Engine& e) {
+  engine::Scene* scene = e.scenes().ActivePtr();
+  engine::GameObject* shoes = scene ? scene->Find("Player/Shoes") : nullptr;
+  auto* sticky = shoes ? shoes->GetComponent<Ozk::Vantrel::Ragdoll::StickyShoes>() : nullptr;
+  const Ozk::Utils::BoolCondition* held = sticky ? sticky->isAttachedBool.Get() : nullptr;
+  return held && held->value;
+}
 
 Count Play(int buildIndex, bool traced, bool played) {
   app::TemporaryFolder data("heelwalker-bench");
@@ -73,6 +92,7 @@ Count Play(int buildIndex, bool traced, bool played) {
     const bool steady = sinceLoad >= kSettleFrames;
     std::optional<hwbench::AllocationBacktraces> backtraces;
     if (steady) backtraces.emplace();
+    const bool attached = HeelsAttached(e);
     const long long before = hwbench::AllocationCount();
     player.BeforeFrame(e, e.clock().realtimeSinceStartup + kDt);
     e.RunFrame(kDt);
@@ -86,6 +106,13 @@ Count Play(int buildIndex, bool traced, bool played) {
       continue;  // the load happened in this frame
     }
     if (!steady) continue;
+    if (attached && !HeelsAttached(e)) {
+      if (count.releases > 0) {
+        count.releaseAllocations += made;
+        if (made > 0) ++count.allocatingReleases;
+      }
+      ++count.releases;
+    }
     ++count.steadyFrames;
     count.allocations += made;
     if (made > 0) {
@@ -107,6 +134,10 @@ void BM_Frames(benchmark::State& state, int buildIndex, bool traced, bool played
   state.counters["frames_allocating"] = static_cast<double>(c.allocatingFrames);
   state.counters["most_in_a_frame"] = static_cast<double>(c.mostInAFrame);
   state.counters["loads"] = static_cast<double>(c.loads);
+  if (played) {
+    state.counters["releases"] = static_cast<double>(c.releases);
+    state.counters["allocations_in_later_releases"] = static_cast<double>(c.releaseAllocations);
+  }
 }
 
 std::vector<std::string> BuildList() {
@@ -129,7 +160,19 @@ int Check(const std::vector<std::string>& scenes, int only) {
                   c.firstAllocatingFrame);
       if (c.allocations > 0 || c.steadyFrames == 0) ++failed;
     }
-  if (failed) std::printf("%d runs allocated in a steady frame (or had none)\n", failed);
+  std::printf("\n%-28s %8s %10s %12s\n", "played scene", "releases", "allocating", "allocations");
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    if (only >= 0 && static_cast<int>(i) != only) continue;
+    if (!app::LoadSolution(AssetsDir(), scenes[i])) continue;
+    const Count c = Play(static_cast<int>(i), false, true);
+    std::printf("%-28s %8ld %10ld %12lld\n", (std::to_string(i) + ":" + scenes[i]).c_str(), c.releases,
+                c.allocatingReleases, c.releaseAllocations);
+    if (c.releaseAllocations > 0) ++failed;
+  }
+  if (failed)
+    std::printf(
+        "%d runs allocated in a steady frame left alone or in a later release of the heels (or had no steady frame)\n",
+        failed);
   return failed ? 1 : 0;
 }
 

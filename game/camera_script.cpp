@@ -117,12 +117,14 @@ bool CameraScript::LandingAhead(const engine::Rigidbody& body, Vector3& ground) 
     const Vector3 next = p + v * kLandingPiece + g * (0.5f * kLandingPiece * kLandingPiece);
     const Vector3 d = next - p;
     const float length = d.Magnitude();
-    if (length > 1e-6f)
-      for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(p, d / length, length, engine::LayerMask::All(), false)) {
+    if (length > 1e-6f) {
+      engine::Physics::RaycastAll(p, d / length, length, _landingHits, engine::LayerMask::All(), false);
+      for (const engine::RaycastHit& hit : _landingHits) {
         if (hit.transform && (hit.transform == &character || hit.transform->IsChildOf(character))) continue;
         ground = hit.point;
         return true;
       }
+    }
     p = next;
     v = v + g * kLandingPiece;
   }

@@ -11,9 +11,12 @@
 // the transition through its BeforeTeleport and AfterTeleport events, subscribed at creation.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/events/code_event.h"
 #include "engine/math/vector.h"
+#include "engine/physics/physics.h"
 #include "engine/portal/portal_traveller.h"
 #include "engine/scene/component_registry.h"
 
@@ -114,5 +117,6 @@ class CameraScript : public engine::Component, public engine::PortalTraveller {
   void FollowStep(float fdt, engine::Vector3 goal, engine::Vector3 lookPoint);
   void EaseForward(engine::Vector3 look, float k);
   void KeepInView(float fdt);
-  static bool LandingAhead(const engine::Rigidbody& body, engine::Vector3& ground);
+  bool LandingAhead(const engine::Rigidbody& body, engine::Vector3& ground);
+  std::vector<engine::RaycastHit> _landingHits;  // kept storage of LandingAhead's casts
 };

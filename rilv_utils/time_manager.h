@@ -6,9 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component_registry.h"
 #include "engine/tween/tweener.h"
@@ -26,6 +29,11 @@ class TimeManager : public engine::Component {
   // Runs job once, delay real seconds from now, from this manager's per-frame routines; never
   // inside this call, also with delay 0. A job that is empty or throws ends only itself (logged).
   void DoWithDelay(float delay, std::function<void()> job);
+  // The same for a callable given as it is (a lambda): kept in the routine's own frame, which is
+  // recycled, instead of a std::function's storage.
+  template <class Job>
+  requires std::is_invocable_v<Job&>
+  void DoWithDelay(float delay, Job job) { StartCoroutine(RunDelayedJob(delay, std::move(job))); }
   // Pushes a layer and runs at its factor, at once (duration 0) or by real-time tweens.
   void AddLayer(float tweenerDuration, float factor);
   // Drops the top layer and returns to the one below; with fewer than two layers, normal speed at once.
@@ -49,6 +57,11 @@ class TimeManager : public engine::Component {
   static void SetAtOnce(float ts);
   void SetSpeedTweener(float duration, float ts);
   engine::Routine RunDelayed(float delay, std::function<void()> job);
+  template <class Job>
+  static engine::Routine RunDelayedJob(float delay, Job job) {
+    co_await engine::WaitForSecondsRealtime(delay);
+    job();
+  }
 
   static engine::Ref<TimeManager> _instance;
   std::vector<float> _layers;

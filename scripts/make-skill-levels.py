@@ -268,6 +268,179 @@ def sweeper(lv, z, y, period, blades=3, reach=5.0, hub_x=4.0, height=2.4, phase=
                    "components": [{"type": "SimpleRotator", "speed": speed}], "children": children})
 
 
+# The root's highest point above its take-off in a hop from rest (measured in the trace), and the
+# top of the body's hit box above the root (the template's capsule: centre 1.08 m, 1.45 m long,
+# radius 0.22 m). A heel level stands the root 0.15 m higher, and the whole arc with it.
+HOP_APEX = 3.37
+HIT_BOX_TOP = 1.805
+
+
+def heel_carousel_hop(lv, dh, period, wait, radius=3.2, lift=2.0, at=0.5, note="catch the heel as it comes round"):
+    """Waits `wait` seconds more than a plain hop would, then hops dh higher through the place
+    where a heel upgrade carried round crosses the arc, at `at` of the hop. The upgrade hangs on a
+    rod from an arm `lift` metres above it, turning about a hub over the path ahead
+    (SimpleRotator, one turn every `period` seconds), so it crosses the path square to it and is
+    there at the moment of the hop's passing and every period after. Taking it also shows the
+    platform the hop lands on (only its outline is there before): a hop at another moment flies
+    through an empty arc and falls. Without that, the heel would be a choice the player (and the
+    level solver, which goes on from the earliest hop that lands) could skip without knowing it,
+    to be stuck at the part that needs it."""
+    lv.t += wait
+    z0, y0r = lv.pos[2], lv.pos[1] + ml.root_above(lv.heel)
+    dz, t = ml.hop_landing(dh)
+    arrive = lv.t + 0.18 + t * at
+    cz, cy = ml.along(z0, y0r, t * at)
+    x = lv.pos[0]
+    speed = 360.0 / period
+    psi0 = (-speed * arrive) % 360.0
+    name = lv.name("HeelCarousel")
+    up = lv.upgrade(cz, cy + 1.0, x=x)   # its sound and sparkle stay where the arc is crossed
+    # Taking the heel shows the platform the hop lands on (the upgrade destroys itself, so the
+    # ShowHide is on its sound and sparkle's object, which stays).
+    fx = "/" + up["name"] + "FX"
+    landing = hidden_platform(lv, "HeelBridge", z0 + dz, lv.pos[1] + dh, x=x)
+    next(o for o in lv.objects if "/" + o.get("name", "") == fx)["components"].append(
+        {"type": "ShowHide", "target": "/" + landing})
+    relay = next(c for c in up["components"] if c["type"] == "OnTriggerEvent")
+    relay["OnEnter"].insert(0, {"target": fx, "component": "ShowHide", "method": "Show"})
+    up = nest(lv, up, "/" + name)
+    up["position"] = r3([0, -lift, -radius])
+    # The rod goes with the upgrade when it is taken.
+    up["children"].append({"name": "Rod", "position": r3([0, lift / 2, 0]), "scale": r3([0.06, lift, 0.06]),
+                           "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
+                                           "materials": [{"color": "#3a3f58"}]}]})
+    lv.add({"name": name, "position": r3([x, cy + 1.0 + lift, cz + radius]), "rotation": [0, round(psi0, 4), 0],
+            "components": [{"type": "SimpleRotator", "speed": speed}],
+            "children": [
+                up,
+                {"name": "Arm", "position": r3([0, 0, -radius / 2]), "scale": r3([0.14, 0.14, radius]),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#3a3f58"}]}]},
+                {"name": "Hub", "scale": [0.6, 0.4, 0.6],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#ff4f9a"}]}]},
+            ]})
+    ml.hop(lv, dh, platform=False, note=note)
+    lv.heel += 1
+    return name
+
+
+def hidden_platform(lv, kind, z, top, depth=3.6, width=3.6, x=0.0):
+    """A platform that is not there (only its pale outline is) until a ShowHide shows it; returns
+    its name."""
+    name = lv.name(kind)
+    thick = 0.8
+    lv.add({"name": name + "Outline", "position": r3([x, top - thick / 2, z]), "scale": r3([width, thick, depth]),
+            "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                            "materials": [{"color": "#ffffff40", "unlit": True}]}]})
+    lv.add({"name": name, "active": False, "position": r3([x, top - thick / 2, z]),
+            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
+            "children": [{"name": "Look", "scale": r3([width, thick, depth]),
+                          "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                          "materials": [{"color": "#ffd166"}]}]}]})
+    return name
+
+
+def bell_hop(lv, heel_needed, dh=0.0, depth=3.6, width=3.6):
+    """A hop under a bell hung over its highest point, on to a platform that is not there (only its
+    outline is) until the bell rings. The bell hangs between the reach of the body's hit box at
+    heel level heel_needed - 1 and at heel_needed (half a heel piece, 7.5 cm, either way): only
+    the taller stack carries the head up to it. The hit box entering the trigger under the bell
+    rings it (a chime, a burst, "DING!") and shows the platform before the landing."""
+    top0 = lv.pos[1]
+    z0, x = lv.pos[2], lv.pos[0]
+
+    def reach(heel):
+        return top0 + ml.root_above(heel) + HOP_APEX + HIT_BOX_TOP
+    bottom = (reach(heel_needed - 1) + reach(heel_needed)) / 2
+    apex_z = z0 + ml.JUMP_FWD * ml.JUMP_UP / G
+    ml.hop(lv, dh, platform=False, note="under the bell")
+    name = hidden_platform(lv, "BellBridge", lv.pos[2], lv.pos[1], depth=depth, width=width, x=x)
+    ding = lv.hint("DING!", seconds=1.2, y=130, size=72)
+    bell = lv.name("Bell")
+    lv.add({"name": bell, "layer": ml.LAYER_PICKUP, "position": r3([x, bottom, apex_z]), "components": [
+        # The trigger's bottom is the bell's mouth; it reaches up into the bell.
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.6, 1.6], "center": [0, 0.3, 0]},
+        {"type": "ShowHide", "target": "/" + name},
+        {"type": "AudioSource", "clip": "sounds/heel_upgrade.wav", "volume": 1.0},
+        {"type": "ParticleBurst", "count": 40, "speed": 4, "spreadAngle": 180, "gravity": 3, "lifetime": 0.8,
+         "size": 0.15, "colors": ["#ffd166", "#ffffff", "#ff4f9a"], "seed": lv.pieces},
+        {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]}, "OnEnter": [
+            {"target": "/" + bell, "component": "ShowHide", "method": "Show"},
+            {"target": "/" + bell, "component": "AudioSource", "method": "Play"},
+            {"target": "/" + bell, "component": "ParticleBurst", "method": "Emit"},
+            ml.Level.hint_call(ding, "ShowBriefly")]}],
+        "children": [
+            {"name": "Cup", "position": [0, 0.3, 0], "scale": [0.7, 0.6, 0.7],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#ffc300"}]}]},
+            {"name": "Crown", "position": [0, 0.65, 0], "scale": [0.45, 0.3, 0.45],
+             "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": [{"color": "#ffc300"}]}]},
+            {"name": "Rope", "position": [0, 1.3, 0], "scale": [0.05, 1.1, 0.05],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#3a3f58"}]}]},
+            {"name": "Beam", "position": [-1.2, 1.85, 0], "scale": [2.6, 0.15, 0.15],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#3a3f58"}]}]},
+            {"name": "Post", "position": [-2.5, 1.85 - (bottom - top0 + 3.0) / 2, 0],
+             "scale": [0.2, bottom - top0 + 3.0, 0.2],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": [{"color": "#3a3f58"}]}]},
+        ]})
+    return bell
+
+
+def tilting_portal_hop(lv, exit_offset, tilt, name, at=0.45, land_dh=0.0, press_after=0.25, hold=0.09,
+                       rest=1.5, depth=3.6, width=3.6):
+    """A hop into a portal pair whose exit leans `tilt` degrees against the entry about the axis
+    across the hops: the character comes out upright (the transit stands its root up again) but
+    its body and its flight are turned by the pair, the body leaning `tilt` degrees the way it
+    goes. Landed like that it dies (beyond the landing test's 26 degrees); a short hold in the air
+    turns the body back (a hold turns it against the hops) and it lands upright. Below 26 degrees
+    of tilt no hold is needed, and the turn grows with the square of the hold while the spin comes
+    up, so a tilt a little over the limit gives the widest window: at 33 degrees holds of two to
+    nine frames land. The landing platform is placed where the turned flight comes down."""
+    assert lv.travel > 0
+    z0, y0 = lv.pos[2], lv.pos[1] + ml.root_above(lv.heel)
+    dz, t = ml.hop_landing(0.0)
+    zc, tc = z0 + dz * at, t * at
+    _, yc = ml.arc_point(tc)
+    entry = [lv.pos[0], y0 + yc, zc]
+    exit_ = [entry[0] + exit_offset[0], entry[1] + exit_offset[1], entry[2] + exit_offset[2]]
+    ein, eout = lv.pair(entry, exit_, 180, name)
+    # The exit's own rotation: the pitch first, then the half turn of a straight pair.
+    out = next(o for o in lv.objects if o.get("name") == eout)
+    out["rotation"] = [-tilt, 180, 0]
+    lv.warning(z0, lv.pos[1], "/" + ein + "/Plane", x=lv.pos[0])
+    # Said the moment the character comes out, when the hold is due: from behind, a lean the way
+    # the hops go is hard to read, and the camera comes out of the exit only as the body lands.
+    cue = lv.hint("Hold: stand up!", seconds=1.0, y=130, size=64)
+    lv.add({"name": lv.name("Zone"), "position": r3([exit_[0], exit_[1], exit_[2] + 1.0]),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [3.4, 4.0, 3.0]},
+                {"type": "OnTriggerEvent", "layerMask": {"layers": [LAYER_PLAYER]},
+                 "OnEnter": [ml.Level.hint_call(cue, "ShowBriefly")]}]})
+    lv.tap(note="into the tilting portal")
+    release = lv.t
+    # The portal sends the root once it is within 1 m of the entry's plane.
+    t_send = (dz * at - 1.0) / ml.JUMP_FWD
+    _, y_send = ml.arc_point(t_send)
+    rel = (y0 + y_send - entry[1], -1.0)                      # (y, z) from the entry's centre
+    vel = (ml.JUMP_UP - G * t_send, ml.JUMP_FWD)
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+
+    def turn(v):
+        return (v[0] * c - v[1] * s, v[0] * s + v[1] * c)
+    ry, rz = turn(rel)
+    vy, vz = turn(vel)
+    py, pz = exit_[1] + ry, exit_[2] + rz
+    land_top = lv.pos[1] + land_dh + exit_offset[1]
+    drop = py - (land_top + ml.root_above(lv.heel))
+    t_fall = (vy + math.sqrt(vy * vy + 2 * G * drop)) / G
+    land_z = pz + vz * t_fall
+    lv.solution.append((release + t_send + press_after, "down pointer  # hold: stand the tilted body up"))
+    lv.solution.append((release + t_send + press_after + hold, "up pointer"))
+    lv.t = release + t_send + t_fall + rest
+    lv.pos = [exit_[0], land_top, land_z]
+    lv.landings.append((land_z, land_top, exit_[0]))
+    lv.platform(land_z, land_top, depth=depth, width=width, colour="#bde0fe", x=exit_[0])
+    return t_fall
+
+
 LAST = [None]  # the level made last (for scripts that tune its waits)
 
 
@@ -305,22 +478,18 @@ def level9():
 
 
 def level10():
-    lv = ml.Level(10, "Merry-go-round", "trampoline pads carried round on turning arms: hop when one comes",
+    lv = ml.Level(10, "Merry-go-round", "a heel carried round on an arm, a bell only tall heels reach, pads on turning arms",
                   ("#00a6a6", "#d9f7f4"))
     ml.start(lv)
-    hint(lv, "Wait for the pad to come round, then jump on to it")
-    for i, dh in enumerate([0, 0.8]):
-        take_off, z0, y0 = ml.hop(lv, dh)
-        if i == 1:
-            z, y = ml.along(z0, y0, 0.85)
-            lv.upgrade(z, y + 1.0, x=lv.pos[0])
-            lv.heel += 1
+    hint(lv, "Catch the heel as it comes round: only tall heels ring the bell")
+    ml.hop(lv, 0)
+    heel_carousel_hop(lv, 0.8, period=float(os.environ.get("HEEL10", "4.4")), wait=0.9)
     carousel_bounce(lv, (0, 11.0, 2.6), 2.0, period=5.0, wait=1.3)
-    for i, dh in enumerate([0, -0.8]):
-        take_off, z0, y0 = ml.hop(lv, dh)
-        if i == 0:
-            z, y = ml.along(z0, y0, 0.8)
-            lv.splitter(z, y + 1.0, x=lv.pos[0])
+    take_off, z0, y0 = ml.hop(lv, 0)
+    z, y = ml.along(z0, y0, 0.8)
+    lv.splitter(z, y + 1.0, x=lv.pos[0])
+    bell_hop(lv, heel_needed=2)
+    ml.hop(lv, -0.8)
     carousel_bounce(lv, (0, 11.0, 2.6), 1.2, period=4.0, wait=0.6, side=-1.0)
     ml.hop(lv, 0)
     return finish(lv)
@@ -330,10 +499,11 @@ def level11():
     lv = pm.PortalLevel(11, "Flip through", "out of a portal on to a trampoline, then a flip into a slide",
                         ("#6a4c93", "#ece4f7"))
     ml.start(lv)
-    hint(lv, "Through the portal, bounce, then flip into the slide")
+    hint(lv, "The portal tips you over: hold a moment to stand up")
     for dh in [0, 0.8]:
         pm.hop(lv, dh)
-    pm.portal_hop(lv, (0, 3.0, 22.0), 180, "Portal")
+    tilting_portal_hop(lv, tuple(float(c) for c in os.environ.get("EXIT11", "6,3,22").split(",")), float(os.environ.get("TILT11", "33")), "Portal", land_dh=float(os.environ.get("LAND11", "1.8")), press_after=0.15)
+    pm.hop(lv, 0)
     bounce(lv, 1.5, (0, 11.0, 2.6), 2.0)
     flip_slide(lv)
     for i, dh in enumerate([0, 0.6, 0]):

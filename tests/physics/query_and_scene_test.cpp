@@ -1,5 +1,8 @@
 // Raycasts and overlaps with layer sets, physics components read from a scene file, and bodies
 // kept across scene loads.
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/mesh_collider.h"
@@ -58,6 +61,39 @@ TEST_F(PhysicsTest, RaycastsAndOverlapsSeeOnlyTheirLayers) {
   auto only31 = OverlapSphere({0, 0, 4}, 2.6f, LayerMask::Of(31));
   ASSERT_EQ(only31.size(), 1u);
   EXPECT_EQ(only31[0], far.GetComponent<engine::Collider>());
+}
+
+TEST_F(PhysicsTest, RaycastAllGivesEveryHitNearestFirstAndTiesInIdOrder) {
+  // Along +x: a box at 6, two in the same place at 3 (the same distance: the older first), a trigger
+  // at 4 and a box at 9 on layer 7.
+  Box("Far", {6, 0, 0}, {1, 1, 1}, false);
+  GameObject& tieA = Box("TieA", {3, 0, 0}, {1, 1, 1}, false);
+  Box("TieB", {3, 0, 0}, {1, 1, 1}, false);
+  GameObject& zone = Box("Zone", {4, 0, 0}, {1, 1, 1}, false);
+  zone.GetComponent<engine::Collider>()->SetIsTrigger(true);
+  GameObject& other = Box("Other", {9, 0, 0}, {1, 1, 1}, false);
+  other.SetLayer(7);
+  Steps(1);
+  const auto names = [](const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> n;
+    for (const RaycastHit& h : hits) n.push_back(h.collider->gameObject().Name());
+    return n;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(engine::Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 20)),
+            (Names{"TieA", "TieB", "Zone", "Far", "Other"}));
+  EXPECT_EQ(names(engine::Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 20, LayerMask::All(), false)),
+            (Names{"TieA", "TieB", "Far", "Other"}));
+  EXPECT_EQ(names(engine::Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 7, LayerMask(~(1u << 7)))),
+            (Names{"TieA", "TieB", "Zone", "Far"}));
+  // Into kept storage: the same hits, what it held before gone; nothing for a ray of no direction.
+  std::vector<RaycastHit> kept(3);
+  engine::Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 20, kept, LayerMask::All(), false);
+  EXPECT_EQ(names(kept), (Names{"TieA", "TieB", "Far", "Other"}));
+  EXPECT_EQ(kept[0].collider, tieA.GetComponent<engine::Collider>());
+  EXPECT_NEAR(kept[0].distance, 2.5f, 1e-4f);
+  engine::Physics::RaycastAll({0, 0, 0}, {0, 0, 0}, 20, kept);
+  EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(PhysicsTest, MeshColliderFilledFromCodeCarriesABody) {

@@ -18,6 +18,22 @@ void ReportError(const std::string& line) {
 }
 }  // namespace
 
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+  // Room for the routines a level runs side by side, made with the engine rather than in play.
+  constexpr size_t kRoom = 32;
+  entries_.reserve(2 * kRoom);
+  running_.reserve(kRoom);
+  spareEntries_.reserve(2 * kRoom);
+  spareOwners_.reserve(2 * kRoom);
+  byOwner_.reserve(2 * kRoom);
+  for (size_t i = 0; i < kRoom; ++i) {
+    spareEntries_.push_back(std::make_unique<Entry>());
+    OwnerIndex::node_type node = byOwner_.extract(byOwner_.try_emplace(nullptr).first);
+    node.mapped().reserve(4);
+    spareOwners_.push_back(std::move(node));
+  }
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_)
     if (e->handle) e->handle.destroy();
@@ -31,9 +47,31 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
   e.ownerToken = owner.LifetimeToken();
   e.frame = clock_.frameCount;
   if (!Step(e)) return;
-  auto& kept = entries_.emplace_back(std::make_unique<Entry>(std::move(e)));
-  kept->indexed = true;
-  byOwner_[&owner].push_back(kept.get());
+  std::unique_ptr<Entry> entry;
+  if (spareEntries_.empty()) {
+    entry = std::make_unique<Entry>(std::move(e));
+  } else {
+    entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    *entry = std::move(e);
+  }
+  Index(*entries_.emplace_back(std::move(entry)));
+}
+
+void RoutineScheduler::Index(Entry& e) {
+  e.indexed = true;
+  auto it = byOwner_.find(e.owner);
+  if (it == byOwner_.end()) {
+    if (spareOwners_.empty()) {
+      it = byOwner_.try_emplace(e.owner).first;
+    } else {
+      OwnerIndex::node_type node = std::move(spareOwners_.back());
+      spareOwners_.pop_back();
+      node.key() = e.owner;
+      it = byOwner_.insert(std::move(node)).position;
+    }
+  }
+  it->second.push_back(&e);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
@@ -41,15 +79,16 @@ void RoutineScheduler::StopAll(const Component& owner) {
     if (r.owner == &owner) r.stopped = true;
   auto it = byOwner_.find(&owner);
   if (it == byOwner_.end()) return;
-  std::vector<Entry*> owned = std::move(it->second);
-  byOwner_.erase(it);
-  for (Entry* e : owned) {
+  OwnerIndex::node_type node = byOwner_.extract(it);
+  for (Entry* e : node.mapped()) {
     e->indexed = false;
     if (!e->handle) continue;
     if (!IsRunning(e->handle)) e->handle.destroy();
     e->handle = {};
     ended_ = true;
   }
+  node.mapped().clear();
+  spareOwners_.push_back(std::move(node));
 }
 
 void RoutineScheduler::Unindex(Entry& e) {
@@ -58,7 +97,7 @@ void RoutineScheduler::Unindex(Entry& e) {
   auto it = byOwner_.find(e.owner);
   if (it == byOwner_.end()) return;
   std::erase(it->second, &e);
-  if (it->second.empty()) byOwner_.erase(it);
+  if (it->second.empty()) spareOwners_.push_back(byOwner_.extract(it));
 }
 
 bool RoutineScheduler::IsRunning(Routine::Handle h) const {
@@ -148,11 +187,23 @@ void RoutineScheduler::Run(bool endOfFrame) {
   }
   if (!ended_) return;
   ended_ = false;
-  std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
-    if (e->handle) return false;
+  Sweep();
+}
+
+void RoutineScheduler::Sweep() {
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::unique_ptr<Entry>& e = entries_[i];
+    if (e->handle) {
+      if (kept != i) entries_[kept] = std::move(e);
+      ++kept;
+      continue;
+    }
     Unindex(*e);
-    return true;
-  });
+    e->ownerToken.reset();
+    spareEntries_.push_back(std::move(e));
+  }
+  entries_.resize(kept);
 }
 
 }  // namespace engine

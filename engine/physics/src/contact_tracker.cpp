@@ -310,8 +310,8 @@ void ContactTracker::Diff() {
       for (size_t k = ci; k < cj && unchanged; ++k) unchanged = pending_[k].asleep;
       if (!unchanged) Fill(e, ci, cj, pointsA, pointsB);
       if (deliverA != Kind::None || deliverB != Kind::None)
-        events_.push_back(
-            {deliverA, deliverB, e.namedA, e.namedB, e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
+        events_.push_back({deliverA, deliverB, e.namedA, e.namedB, e.trigger, e.record.get(), p.a, p.b,
+                           static_cast<std::uint32_t>(next_.size() - 1)});
       ++pi;
       ci = cj;
     } else if (takePrev) {
@@ -320,7 +320,8 @@ void ContactTracker::Diff() {
         next_.push_back(std::move(old));
         const Entry& e = next_.back();
         events_.push_back({e.heardA ? Kind::Stay : Kind::None, e.heardB ? Kind::Stay : Kind::None, e.namedA, e.namedB,
-                           e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
+                           e.trigger, e.record.get(), e.record->rawA, e.record->rawB,
+                           static_cast<std::uint32_t>(next_.size() - 1)});
       } else {
         EndPair(old);
       }
@@ -354,7 +355,7 @@ void ContactTracker::Diff() {
       e.heardB = p.heardB;
       Fill(e, ci, cj, true, true);
       events_.push_back({p.heardA ? Kind::Enter : Kind::None, p.heardB ? Kind::Enter : Kind::None, e.namedA, e.namedB,
-                         e.record.get(), static_cast<std::uint32_t>(next_.size() - 1)});
+                         e.trigger, e.record.get(), p.a, p.b, static_cast<std::uint32_t>(next_.size() - 1)});
       ci = cj;
     }
   }
@@ -366,7 +367,7 @@ void ContactTracker::Diff() {
 
 void ContactTracker::EndPair(Entry& e) {
   events_.push_back({e.heardA ? Kind::Exit : Kind::None, e.heardB ? Kind::Exit : Kind::None, e.namedA, e.namedB,
-                     e.record.get(), kNoEntry});
+                     e.trigger, e.record.get(), e.record->rawA, e.record->rawB, kNoEntry});
   ended_.push_back(std::move(e.record));
 }
 
@@ -443,8 +444,7 @@ int ContactTracker::WarmDelivery(size_t first, size_t last) {
   int sum = 0;
   for (size_t i = first; i < last; ++i) {
     const Event& e = events_[i];
-    const Record& r = *e.record;
-    for (Collider* c : {e.kindA != Kind::None ? r.rawA : nullptr, e.kindB != Kind::None ? r.rawB : nullptr}) {
+    for (Collider* c : {e.kindA != Kind::None ? e.rawA : nullptr, e.kindB != Kind::None ? e.rawB : nullptr}) {
       if (!c) continue;
       const ContactListeners& l = c->State().listeners;
       sum += c->IsDestroying() + l.built;
@@ -453,7 +453,7 @@ int ContactTracker::WarmDelivery(size_t first, size_t last) {
       for (const auto& token : l.alive) alive = alive && !token.expired();
       // A listener is read only while none has gone: one that has may be freed memory.
       if (alive)
-        for (Component* comp : r.trigger ? l.trigger : l.contact) sum += comp->HasHooks(~0u);
+        for (Component* comp : e.trigger ? l.trigger : l.contact) sum += comp->HasHooks(~0u);
     }
   }
   warmSink_ += static_cast<float>(sum);
@@ -544,10 +544,10 @@ void ContactTracker::Side(Kind kind, const Event& e, bool sideA) {
   // A collider that left during this round (a hook switched it off, or destroyed its object at
   // once) may be freed memory from then on: the rest of the round reads the weak references.
   const bool raw = trustRaw_ && removals_ == removalsSeen_;
-  Collider* self = raw ? (sideA ? r.rawA : r.rawB) : (sideA ? r.a().Get() : r.b().Get());
-  Collider* other = raw ? (sideA ? r.rawB : r.rawA) : (sideA ? r.b().Get() : r.a().Get());
+  Collider* self = raw ? (sideA ? e.rawA : e.rawB) : (sideA ? r.a().Get() : r.b().Get());
+  Collider* other = raw ? (sideA ? e.rawB : e.rawA) : (sideA ? r.b().Get() : r.a().Get());
   if (!self || self->IsDestroying()) return;
-  if (r.trigger && !other) return;  // nothing to name as the other collider
+  if (e.trigger && !other) return;  // nothing to name as the other collider
   if (!(sideA ? e.namedA : e.namedB)) return;
   Engine& engine = Engine::Current();
 
@@ -555,7 +555,7 @@ void ContactTracker::Side(Kind kind, const Event& e, bool sideA) {
   // run: it is rebuilt only by the tracker's own look-ups (a hook adding a component is seen at the
   // collider's next delivery).
   const ContactListeners& listeners = ListenersAt(*self, listenEpoch_, epoch_);
-  const std::vector<Component*>& list = r.trigger ? listeners.trigger : listeners.contact;
+  const std::vector<Component*>& list = e.trigger ? listeners.trigger : listeners.contact;
   if (list.empty()) {
     // The scan counted a listener that has been destroyed since: this side no longer hears the
     // pair, and one that comes later hears a begin. (The entry is looked for where the diff left
@@ -565,7 +565,7 @@ void ContactTracker::Side(Kind kind, const Event& e, bool sideA) {
     return;
   }
 
-  if (r.trigger) {
+  if (e.trigger) {
     const char* hook = kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit";
     const unsigned bit = kind == Kind::Enter ? kHookTriggerEnter : kind == Kind::Stay ? kHookTriggerStay : kHookTriggerExit;
     for (Component* c : list) {

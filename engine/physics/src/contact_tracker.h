@@ -96,7 +96,14 @@ class ContactTracker {
   // The fields every step reads come first, in one cache line.
   // What a stay with nothing to refill or deliver needs lives in the Entry (below), so that such a
   // stay never reads its record.
+  // A refill writes the first 48 bytes of each side's Collision (points, velocity, impulse): side A's
+  // sit in the record's first cache line and side B's in its third, and nothing else of the record
+  // is read by a stay (the delivery takes the colliders from its event).
   struct alignas(64) Record {
+    // What each side is handed, kept from step to step and refreshed in place (no allocation,
+    // no reference counting for a pair that stays). Both sides' colliders are set when the record
+    // begins, whoever hears it: they are the record's weak references to its colliders.
+    Collision forA, forB;
     PhysicsWorld* world = nullptr;
     // The colliders, read directly while no collider has left the simulation since the last
     // round: a collider is freed only after it has left, and its records end in the round after
@@ -104,10 +111,6 @@ class ContactTracker {
     Collider* rawA = nullptr;
     Collider* rawB = nullptr;
     bool trigger = false;
-    // What each side is handed, kept from step to step and refreshed in place (no allocation,
-    // no reference counting for a pair that stays). Both sides' colliders are set when the record
-    // begins, whoever hears it: they are the record's weak references to its colliders.
-    Collision forA, forB;
     const Ref<Collider>& a() const { return forA.thisCollider_; }
     const Ref<Collider>& b() const { return forA.collider_; }
   };
@@ -133,7 +136,10 @@ class ContactTracker {
   struct Event {
     Kind kindA, kindB;
     bool namedA, namedB;  // as the entry's, when the event was listed
+    bool trigger;
     Record* record;
+    Collider* rawA;  // the record's rawA and rawB
+    Collider* rawB;
     // The pair's place in previous_ once the diff is over, kNoEntry for a pair that ended.
     std::uint32_t entry;
   };

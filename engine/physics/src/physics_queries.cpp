@@ -130,18 +130,31 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                                   bool hitTriggers) {
   std::vector<RaycastHit> out;
+  RaycastAll(origin, direction, maxDistance, mask, hitTriggers, out);
+  return out;
+}
+
+void PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, bool hitTriggers,
+                               std::vector<RaycastHit>& out) {
+  out.clear();
   QueryRay ray;
-  if (!MakeQueryRay(origin, direction, maxDistance, &ray)) return out;
+  if (!MakeQueryRay(origin, direction, maxDistance, &ray)) return;
   impl_->PrepareQueries();
   for (auto& [s, w] : impl_->worlds) {
     RayCollector cb(ray, mask, hitTriggers, &out);
     w->world().rayTest(cb.from, cb.to, cb);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+  const auto nearer = [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->GetInstanceID() < b.collider->GetInstanceID();
-  });
-  return out;
+  };
+  // A stable order either way; a ray's few hits are put in place without the merge sort's buffer.
+  if (out.size() > 32) {
+    std::stable_sort(out.begin(), out.end(), nearer);
+    return;
+  }
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && nearer(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 namespace {
@@ -190,6 +203,10 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mas
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                    bool hitTriggers) {
   return PhysicsSystem::Current().RaycastAll(origin, direction, maxDistance, mask, hitTriggers);
+}
+void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits, LayerMask mask,
+                bool hitTriggers) {
+  PhysicsSystem::Current().RaycastAll(origin, direction, maxDistance, mask, hitTriggers, hits);
 }
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers) {
   return PhysicsSystem::Current().OverlapSphere(center, radius, mask, hitTriggers);

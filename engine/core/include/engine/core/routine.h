@@ -8,10 +8,12 @@
 // (the engine logs it).
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "engine/core/coroutine_compat.h"
+#include "engine/core/routine_frames.h"
 
 namespace engine {
 
@@ -28,6 +30,10 @@ class Routine {
     RoutineWait wait;
     bool hasWait = false;
     std::exception_ptr error;
+
+    // Frames come from RoutineFrames (recycled by size).
+    static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Release(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -20,7 +20,7 @@ struct Clock;
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+  explicit RoutineScheduler(const Clock& clock);
   ~RoutineScheduler();
 
   // Runs the first step now; keeps the routine if it waits.
@@ -55,6 +55,9 @@ class RoutineScheduler {
   void Run(bool endOfFrame);
 
   void Unindex(Entry& e);
+  void Index(Entry& e);
+  // Drops the entries of routines that have ended, keeping their storage for the next ones.
+  void Sweep();
 
   const Clock& clock_;
   // In start order, which is the order they run in. Each entry stays where it is while it lives,
@@ -62,7 +65,12 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<Entry>> entries_;
   // The waiting routines of each owner: stopping a component's routines (every component of a
   // destroyed or deactivated object is asked) reads only its own, not every routine.
-  std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;
+  using OwnerIndex = std::unordered_map<const Component*, std::vector<Entry*>>;
+  OwnerIndex byOwner_;
+  // Storage of ended entries and of owners' index nodes, reused by the next routines, so that a
+  // routine started in play allocates nothing once as many have run at once before.
+  std::vector<std::unique_ptr<Entry>> spareEntries_;
+  std::vector<OwnerIndex::node_type> spareOwners_;
   bool ended_ = false;  // some entry has ended since the last sweep
   // The routines whose steps are running (a step may start a routine, whose first step runs
   // inside it): a stop that reaches one (its owner deactivated, or stopping its own routines)

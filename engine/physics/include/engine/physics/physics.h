@@ -31,6 +31,9 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = 3.4e38f, Lay
 // Every hit, nearest first.
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                    LayerMask mask = LayerMask::All(), bool hitTriggers = true);
+// The same into hits (cleared first), whose storage a caller that casts often keeps.
+void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                LayerMask mask = LayerMask::All(), bool hitTriggers = true);
 // Colliders overlapping the volume, in instance-id order.
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask = LayerMask::All(),
                                      bool hitTriggers = true);

@@ -61,6 +61,8 @@ class PhysicsSystem : public EngineSubsystem {
                bool hitTriggers);
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                      bool hitTriggers);
+  void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, bool hitTriggers,
+                  std::vector<RaycastHit>& out);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, bool hitTriggers);
 
