@@ -21,9 +21,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def _load(name, file):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 
@@ -71,16 +71,7 @@ def flip_bridge(lv, z, top, depth=3.4, width=3.4, x=0.0, flips=1):
     """A platform that is not there until the character has flipped `flips` times in this life of
     the level: FlipGate (listening to the character's OnFlip) shows it, with a chime, a burst and
     a banner. Its outline shows where it will be."""
-    name = lv.name("FlipBridge")
-    thick = 0.8
-    lv.add({"name": name + "Outline", "position": r3([x, top - thick / 2, z]), "scale": r3([width, thick, depth]),
-            "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
-                            "materials": [{"color": "#ffffff40", "unlit": True}]}]})
-    lv.add({"name": name, "active": False, "position": r3([x, top - thick / 2, z]),
-            "components": [{"type": "BoxCollider", "size": r3([width, thick, depth])}],
-            "children": [{"name": "Look", "scale": r3([width, thick, depth]),
-                          "components": [{"type": "MeshRenderer", "mesh": "Box",
-                                          "materials": [{"color": "#ffd166"}]}]}]})
+    name = hidden_platform(lv, "FlipBridge", z, top, depth, width, x)
     lv.add({"name": name + "Gate", "position": r3([x, top + 1.0, z]), "components": [
         {"type": "FlipGate", "flipsNeeded": flips, "OnOpen": [
             {"target": "/" + name + "Gate", "component": "ShowHide", "method": "Show"},
