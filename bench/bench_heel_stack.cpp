@@ -11,10 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "app/lib/component_catalogue.h"
+#include "bench/thread_cpu_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
@@ -22,12 +22,6 @@
 #include "ozk_vantrel/ragdoll/sticky_shoes.h"
 
 namespace {
-
-double Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 std::string AssetsDir() {
   if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
@@ -54,23 +48,23 @@ StackRun Stack(int levels) {
   auto* shoes = shoesAt ? shoesAt->gameObject().GetComponent<Ozk::Vantrel::Ragdoll::StickyShoes>() : nullptr;
   StackRun run;
   if (!shoes) return run;
-  double start = Now();
+  double start = ThreadCpuSeconds();
   while (shoes->Level() < levels) {
     shoes->LevelUp();
     e.RunFrame(dt);
   }
-  run.stack = Now() - start;
+  run.stack = ThreadCpuSeconds() - start;
   run.levels = shoes->Level();
   constexpr int kPlain = 60, kAdding = 30;
-  start = Now();
+  start = ThreadCpuSeconds();
   for (int i = 0; i < kPlain; ++i) e.RunFrame(dt);
-  run.frame = (Now() - start) / kPlain;
-  start = Now();
+  run.frame = (ThreadCpuSeconds() - start) / kPlain;
+  start = ThreadCpuSeconds();
   for (int i = 0; i < kAdding; ++i) {
     shoes->LevelUp();
     e.RunFrame(dt);
   }
-  run.level = (Now() - start) / kAdding - run.frame;
+  run.level = (ThreadCpuSeconds() - start) / kAdding - run.frame;
   return run;
 }
 

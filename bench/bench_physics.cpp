@@ -12,7 +12,6 @@
 // their median are printed. Contacts (pairs
 // that begin touching) are counted once per N in an untimed run of each.
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/thread_cpu_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -185,14 +185,6 @@ struct EngineWorld {
   void Frame() { e->RunFrame(kDt); }
 };
 
-// CPU time of this thread: what the work cost, whatever else the machine runs at the same time
-// (other processes still share the caches and the memory bus, hence the interleaving).
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 std::map<std::string, std::vector<double>>& Times() {
   static std::map<std::string, std::vector<double>> t;  // seconds per run, by "kind/N"
   return t;
@@ -204,9 +196,9 @@ void BM_Bare(benchmark::State& state) {
     state.PauseTiming();
     auto w = std::make_unique<BareWorld>(n);
     state.ResumeTiming();
-    auto t0 = Now();
+    auto t0 = ThreadCpuSeconds();
     for (int s = 0; s < kSteps; ++s) w->Step();
-    Times()["Bare/" + std::to_string(n)].push_back(Now() - t0);
+    Times()["Bare/" + std::to_string(n)].push_back(ThreadCpuSeconds() - t0);
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
@@ -219,10 +211,10 @@ void RunEngine(benchmark::State& state, Listen listen) {
     state.PauseTiming();
     auto w = std::make_unique<EngineWorld>(n, listen);
     state.ResumeTiming();
-    auto t0 = Now();
+    auto t0 = ThreadCpuSeconds();
     for (int s = 0; s < kSteps; ++s) w->Frame();
     const char* kind = listen == Listen::Everything ? "Listened/" : listen == Listen::BeginsAndEnds ? "Begun/" : "Engine/";
-    Times()[kind + std::to_string(n)].push_back(Now() - t0);
+    Times()[kind + std::to_string(n)].push_back(ThreadCpuSeconds() - t0);
     state.PauseTiming();
     if (engine::PhysicsSystem::Current().StepCount() != kSteps) state.SkipWithError("not one step per frame");
     w.reset();

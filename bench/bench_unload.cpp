@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/thread_cpu_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -32,12 +32,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 std::map<std::string, std::vector<double>>& Times() {
   static std::map<std::string, std::vector<double>> t;  // seconds per run, by "kind/N"
@@ -73,9 +67,9 @@ void BM_Unload(benchmark::State& state, bool settled) {
     state.PauseTiming();
     auto e = MakeScene(n, settled);
     state.ResumeTiming();
-    const double t0 = Now();
+    const double t0 = ThreadCpuSeconds();
     e->scenes().LoadJson(nlohmann::json::parse(R"({"objects": []})"), "empty.json", -1);
-    Times()[std::string(settled ? "Settled/" : "Fresh/") + std::to_string(n)].push_back(Now() - t0);
+    Times()[std::string(settled ? "Settled/" : "Fresh/") + std::to_string(n)].push_back(ThreadCpuSeconds() - t0);
     state.PauseTiming();
     e.reset();
     state.ResumeTiming();
