@@ -3,7 +3,9 @@
 // thresholds 0.2 m/s and 0.2 rad/s) in about four layers of K × K, K = ceil(sqrt(N / 4)), 1 m apart from
 // y = 1 m, each with a hashed jitter (±0.1 m across, 0–0.3 m up, ±0.4 rad about x), stepped 1,000 times
 // at 0.01 s. Three ways, timed without setup:
-//   Bare/N      a Bullet world set up as the engine sets it up, stepped by hand;
+//   Bare/N      a Bullet world set up as the engine sets it up, stepped by hand: the same values
+//               reach Bullet in the same order, so it is the engine's simulation exactly (the
+//               summary checks the final poses and the pairs begun);
 //   Engine/N    engine frames of 0.01 s over Rigidbody + BoxCollider objects, no component listening;
 //   Listened/N  the same with a registered component counting contact hooks on every box;
 //   Begun/N     the same with a component on every box that hooks only begins and ends (no stays).
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +30,8 @@
 #include "bench/thread_cpu_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
@@ -65,8 +70,34 @@ Pose BoxPose(int i, int n) {
           static_cast<float>(cell / k) - half + (Hash01(u, 3) - 0.5f) * 0.2f, (Hash01(u, 4) - 0.5f) * 0.8f};
 }
 
+// A hash of every box's final pose, bit for bit, in box order: equal for the two worlds when they
+// ran the same simulation.
+struct PoseHash {
+  std::uint64_t h = 1469598103934665603ull;
+  void Add(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  }
+  void Add(engine::Vector3 p, const engine::Quaternion& q) {
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Add(v);
+  }
+};
+
 // ---- bare Bullet, as the engine sets it up ----
 
+// The rotation a box's transform holds, as the engine makes it (degrees, then normalised), so that
+// both worlds hand Bullet the same bits.
+btQuaternion BoxRotation(const Pose& p) {
+  const engine::Quaternion q = engine::Quaternion::AngleAxis(p.angleX * 57.29578f, {1, 0, 0}).Normalized();
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+
+// The same simulation as the engine's world, step for step: the same values reach Bullet in the
+// same order (bodies made at the origin and then placed, so that their first inertia tensor is the
+// engine's too; the floor added after the bodies, as the engine's first sync adds static pieces
+// after bodies), so that the two piles are one pile (PoseHash tells) and a ratio measures only what
+// the engine adds.
 struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -83,19 +114,12 @@ struct BareWorld {
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.getSolverInfo().m_numIterations = 10;
     world.setForceUpdateAllAabbs(false);
-    floor.setCollisionShape(&floorShape);
-    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    floor.forceActivationState(ISLAND_SLEEPING);
-    floor.setFriction(1);
-    world.addCollisionObject(&floor, 1, -1);
     for (int i = 0; i < n; ++i) {
       const Pose p = BoxPose(i, n);
       shapes.push_back(std::make_unique<btBoxShape>(btVector3(kBox / 2, kBox / 2, kBox / 2)));
       btVector3 inertia;
       shapes.back()->calculateLocalInertia(1, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
-      info.m_startWorldTransform = btTransform(btQuaternion(btVector3(1, 0, 0), p.angleX), btVector3(p.x, p.y, p.z));
       info.m_friction = 1;
       info.m_restitution = 0;
       info.m_linearDamping = 0;
@@ -103,15 +127,39 @@ struct BareWorld {
       info.m_linearSleepingThreshold = kSleep;
       info.m_angularSleepingThreshold = kSleep;
       bodies.push_back(std::make_unique<btRigidBody>(info));
-      bodies.back()->setUserIndex(i + 1);
-      world.addRigidBody(bodies.back().get(), 1, -1);
+      btRigidBody& b = *bodies.back();
+      const btTransform pose(BoxRotation(p), btVector3(p.x, p.y, p.z));
+      b.setWorldTransform(pose);
+      b.setInterpolationWorldTransform(pose);
+      b.setUserIndex(i + 1);
+      world.addRigidBody(&b, 1, -1);
     }
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    floor.setInterpolationWorldTransform(floor.getWorldTransform());
+    floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    floor.forceActivationState(ISLAND_SLEEPING);
+    floor.setFriction(1);
+    world.addCollisionObject(&floor, 1, -1);
   }
   ~BareWorld() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeCollisionObject(&floor);
   }
   void Step() { world.stepSimulation(static_cast<btScalar>(kDt), 0, static_cast<btScalar>(kDt)); }
+
+  // The poses as the engine writes them back to its transforms.
+  std::uint64_t Hash() const {
+    PoseHash hash;
+    const btTransform noOffset(btQuaternion::getIdentity(), btVector3(0, 0, 0));
+    for (const auto& b : bodies) {
+      const btTransform pose = b->getWorldTransform() * noOffset.inverse();
+      const btQuaternion r = pose.getRotation();
+      hash.Add({pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z()},
+               engine::Quaternion(r.x(), r.y(), r.z(), r.w()).Normalized());
+    }
+    return hash.h;
+  }
 
   // Pairs touching (a point within 1 cm) now, as sorted keys.
   void Touching(std::vector<std::uint64_t>& out) {
@@ -154,6 +202,7 @@ enum class Listen { Nobody, Everything, BeginsAndEnds };
 struct EngineWorld {
   std::unique_ptr<engine::Engine> e;
   std::vector<Listener*> listeners;
+  std::vector<engine::Transform*> boxes;
 
   EngineWorld(int n, Listen listen) {
     engine::EngineOptions options;
@@ -172,6 +221,7 @@ struct EngineWorld {
       engine::GameObject& o = engine::GameObject::Create("Box");
       o.transform().SetPositionAndRotation({p.x, p.y, p.z},
                                            engine::Quaternion::AngleAxis(p.angleX * 57.29578f, {1, 0, 0}));
+      boxes.push_back(&o.transform());
       auto& box = o.AddComponent<engine::BoxCollider>();
       box.SetSize({kBox, kBox, kBox});
       box.SetFriction(1);
@@ -183,6 +233,11 @@ struct EngineWorld {
     }
   }
   void Frame() { e->RunFrame(kDt); }
+  std::uint64_t Hash() const {
+    PoseHash hash;
+    for (const engine::Transform* t : boxes) hash.Add(t->Position(), t->Rotation());
+    return hash.h;
+  }
 };
 
 std::map<std::string, std::vector<double>>& Times() {
@@ -247,6 +302,7 @@ void Summary(const std::vector<int>& sizes) {
     }
     // Contacts: pairs that begin touching, from an untimed run of each.
     long long bareEnters = 0;
+    std::uint64_t bareHash = 0, engineHash = 0;
     {
       BareWorld w(n);
       std::vector<std::uint64_t> prev, now;
@@ -260,12 +316,14 @@ void Summary(const std::vector<int>& sizes) {
         }
         prev.swap(now);
       }
+      bareHash = w.Hash();
     }
     long long engineEnters = 0;
     {
       EngineWorld w(n, Listen::Everything);
       for (int s = 0; s < kSteps; ++s) w.Frame();
       for (auto* l : w.listeners) engineEnters += l->enters;
+      engineHash = w.Hash();
     }
     const double b = Median(bare), e = Median(eng), l = Median(lis);
     std::printf("%8d %10.3f %10.3f %10.3f %12.3f %12.3f %10lld %10lld\n", n, b, e, l, Median(re), Median(rl),
@@ -277,6 +335,9 @@ void Summary(const std::vector<int>& sizes) {
     std::printf("; begins and ends only");
     for (double r : rb) std::printf(" %.3f", r);
     std::printf(" (median %.3f)\n", Median(rb));
+    std::printf("%8s final poses: bare %016llx, engine %016llx: %s\n", "", static_cast<unsigned long long>(bareHash),
+                static_cast<unsigned long long>(engineHash),
+                bareHash == engineHash && bareEnters == engineEnters ? "one simulation" : "THE TWO WORLDS DIFFER");
     if (n == sizes.front()) {
       firstBare = b;
       firstEngine = e;
