@@ -41,11 +41,20 @@
 
 namespace {
 
-constexpr int kSteps = 1000;
 constexpr double kDt = 0.01;
 constexpr float kBox = 0.5f;
 constexpr float kSleep = 0.2f;
 constexpr int kRounds = 3;
+
+// 1,000 steps; HW_BENCH_STEPS=N for fewer (a run under valgrind's cachegrind, which counts the
+// instructions and simulated cache misses of each function whatever else the machine runs).
+int Steps() {
+  static const int steps = [] {
+    const char* s = std::getenv("HW_BENCH_STEPS");
+    return s ? std::max(1, std::atoi(s)) : 1000;
+  }();
+  return steps;
+}
 
 // A well-mixed hash of (i, salt) in [0, 1).
 float Hash01(std::uint32_t i, std::uint32_t salt) {
@@ -252,7 +261,7 @@ void BM_Bare(benchmark::State& state) {
     auto w = std::make_unique<BareWorld>(n);
     state.ResumeTiming();
     auto t0 = ThreadCpuSeconds();
-    for (int s = 0; s < kSteps; ++s) w->Step();
+    for (int s = 0; s < Steps(); ++s) w->Step();
     Times()["Bare/" + std::to_string(n)].push_back(ThreadCpuSeconds() - t0);
     state.PauseTiming();
     w.reset();
@@ -267,11 +276,11 @@ void RunEngine(benchmark::State& state, Listen listen) {
     auto w = std::make_unique<EngineWorld>(n, listen);
     state.ResumeTiming();
     auto t0 = ThreadCpuSeconds();
-    for (int s = 0; s < kSteps; ++s) w->Frame();
+    for (int s = 0; s < Steps(); ++s) w->Frame();
     const char* kind = listen == Listen::Everything ? "Listened/" : listen == Listen::BeginsAndEnds ? "Begun/" : "Engine/";
     Times()[kind + std::to_string(n)].push_back(ThreadCpuSeconds() - t0);
     state.PauseTiming();
-    if (engine::PhysicsSystem::Current().StepCount() != kSteps) state.SkipWithError("not one step per frame");
+    if (engine::PhysicsSystem::Current().StepCount() != Steps()) state.SkipWithError("not one step per frame");
     w.reset();
     state.ResumeTiming();
   }
@@ -306,7 +315,7 @@ void Summary(const std::vector<int>& sizes) {
     {
       BareWorld w(n);
       std::vector<std::uint64_t> prev, now;
-      for (int s = 0; s < kSteps; ++s) {
+      for (int s = 0; s < Steps(); ++s) {
         w.Step();
         w.Touching(now);
         size_t j = 0;
@@ -321,7 +330,7 @@ void Summary(const std::vector<int>& sizes) {
     long long engineEnters = 0;
     {
       EngineWorld w(n, Listen::Everything);
-      for (int s = 0; s < kSteps; ++s) w.Frame();
+      for (int s = 0; s < Steps(); ++s) w.Frame();
       for (auto* l : w.listeners) engineEnters += l->enters;
       engineHash = w.Hash();
     }

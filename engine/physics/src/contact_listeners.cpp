@@ -66,8 +66,13 @@ const ContactListeners& ListenersOf(Collider& collider) {
 
 const ContactListeners& ListenersAt(Collider& collider, std::int64_t epoch, std::int64_t round) {
   ContactListeners& l = collider.State().listeners;
-  // Checked this round, and nothing freed since (a hook may destroy an object at once).
-  if (l.built && l.epoch == epoch && l.checkedIn == round && l.goneAt == GoneNow()) return l;
+  // Nothing made since the lists were built (the epoch) and nothing freed since all of them were
+  // last seen alive (the engine's count of objects gone): they are exactly right, and no listener's
+  // lifetime token need be read. Between rounds as within one (a hook may destroy an object at once).
+  if (l.built && l.epoch == epoch && l.goneAt == GoneNow()) {
+    l.checkedIn = round;
+    return l;
+  }
   l.checkedIn = round;
   if (l.built && l.epoch == epoch) {
     bool allAlive = true;

@@ -422,6 +422,11 @@ size_t ContactTracker::WarmPending(size_t first) {
   float sum = 0;
   for (size_t i = first; i < last; ++i) {
     const Pending& p = pending_[i];
+    // A pair whose stays no side's hook hears (begins and ends only) is not refilled when it stays,
+    // which nearly all pairs do: nothing of it to read ahead.
+    const bool pointsA = p.heardA && (!p.cachedA || p.stayPointsA);
+    const bool pointsB = p.heardB && (!p.cachedB || p.stayPointsB);
+    if (!pointsA && !pointsB && !p.trigger) continue;
     if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
     if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
     // The colliders' listeners only where the scan's table could not answer for them.
@@ -441,6 +446,9 @@ size_t ContactTracker::WarmPending(size_t first) {
 int ContactTracker::WarmDelivery(size_t first, size_t last) {
   // Raw collider pointers are safe to follow only while no collider has left.
   if (!trustRaw_ || removals_ != removalsSeen_) return 0;
+  // A hook earlier in the round may have freed objects: the count as it is now.
+  const Engine* engine = Engine::TryCurrent();
+  const std::int64_t goneNow = engine ? engine->ObjectsGone() : -1;
   int sum = 0;
   for (size_t i = first; i < last; ++i) {
     const Event& e = events_[i];
@@ -449,8 +457,12 @@ int ContactTracker::WarmDelivery(size_t first, size_t last) {
       const ContactListeners& l = c->State().listeners;
       sum += c->IsDestroying() + l.built;
       if (l.checkedIn == epoch_) continue;  // delivered to already this round: all at hand
-      bool alive = true;
-      for (const auto& token : l.alive) alive = alive && !token.expired();
+      // Nothing freed since all were last seen alive: no lifetime token need be read (ListenersAt).
+      bool alive = l.built && l.epoch == listenEpoch_ && l.goneAt == goneNow;
+      if (!alive) {
+        alive = true;
+        for (const auto& token : l.alive) alive = alive && !token.expired();
+      }
       // A listener is read only while none has gone: one that has may be freed memory.
       if (alive)
         for (Component* comp : e.trigger ? l.trigger : l.contact) sum += comp->HasHooks(~0u);

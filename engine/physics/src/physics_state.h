@@ -11,6 +11,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "body_storage.h"
 #include "contact_listeners.h"
 
 namespace engine {
@@ -76,23 +77,11 @@ inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
   }
 }
 
-struct BodyState;
-
-// Bullet reports each body it moved through its motion state, once per step and in its own body
-// order: the write-back takes exactly those, instead of looking at every body. Its pose stays the
-// body's own (getWorldTransform hands back what the body holds), so setting the body's transform
-// directly is never overwritten.
-struct MotionRelay final : btMotionState {
-  BodyState* state = nullptr;
-  void getWorldTransform(btTransform& out) const override;
-  void setWorldTransform(const btTransform&) override;
-};
-
 struct BodyState {
   Rigidbody* owner = nullptr;
   PhysicsSystem* system = nullptr;
   PhysicsWorld* world = nullptr;     // where it is added, or nullptr
-  std::unique_ptr<btRigidBody> body;
+  BodyPtr body;                      // no motion state: the world lists the bodies it moved (physics_world.h)
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;                // the shape until colliders are known
   btCollisionShape* shape = nullptr;
@@ -114,8 +103,6 @@ struct BodyState {
   Quaternion prevRot{}, curRot{};
   bool havePoses = false;
   std::int64_t writtenStep = -1;     // the step whose pose curPos holds
-  MotionRelay relay;
-  std::vector<Rigidbody*>* moved = nullptr;  // where the relay lists it, while registered
   size_t bodySlot = static_cast<size_t>(-1);          // in the service's list of bodies
   size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
   std::vector<Collider*> attached;   // colliders whose ColliderState::body is this body
@@ -123,11 +110,6 @@ struct BodyState {
   // taking the body out or suspending it reads only its own.
   std::vector<ConfigurableJoint*> joints;
 };
-
-inline void MotionRelay::getWorldTransform(btTransform& out) const { out = state->body->getWorldTransform(); }
-inline void MotionRelay::setWorldTransform(const btTransform&) {
-  if (state->moved) state->moved->push_back(state->owner);
-}
 
 struct ColliderState {
   Collider* owner = nullptr;

@@ -165,7 +165,7 @@ void PhysicsSystem::FixedStep(double dt) {
   Impl& m = *impl_;
   m.Sync(dt);
   m.moved.clear();
-  for (auto& [s, w] : m.worlds) w->Step(dt);
+  for (auto& [s, w] : m.worlds) w->Step(dt, m.moved);
   ++steps_;
   m.queryDirty = false;
   m.WriteBack();
@@ -196,7 +196,6 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
     impl_->moved.reserve(2 * impl_->bodies.size());
     impl_->writeOrder.reserve(2 * impl_->bodies.size());
   }
-  st.moved = &impl_->moved;
   if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.Add(body);
   ++impl_->listenEpoch;
   // Colliders below it now belong to it.
@@ -214,7 +213,6 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
   // Bullet lists the bodies it moves only during a step; between steps the list is empty.
   auto& vm = impl_->moved;
   if (!vm.empty()) vm.erase(std::remove(vm.begin(), vm.end(), &body), vm.end());
-  st.moved = nullptr;
   st.system = nullptr;
   while (!st.attached.empty()) {
     Collider* c = st.attached.back();

@@ -76,7 +76,7 @@ struct PhysicsSystem::Impl {
   SlotList<Rigidbody> bodies{[](Rigidbody& rb) -> size_t& { return rb.State().bodySlot; }};
   SlotList<Collider> colliders{[](Collider& c) -> size_t& { return c.State().slot; }};
   std::vector<ConfigurableJoint*> joints;
-  std::vector<Rigidbody*> moved;  // bodies Bullet moved in the last step (MotionRelay)
+  std::vector<Rigidbody*> moved;  // bodies Bullet moved in the last step (PhysicsWorld::Step)
   // Bodies drawn between their last two poses.
   SlotList<Rigidbody> interpolated{[](Rigidbody& rb) -> size_t& { return rb.State().interpolatedSlot; }};
   bool queryDirty = true;

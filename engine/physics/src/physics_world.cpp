@@ -23,6 +23,20 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
     NoteListed(body);
   }
+  // Bullet hands every awake dynamic body to its motion state here, after working out an
+  // interpolated pose for it. Ours have no motion state (nothing reads that pose): the loop lists
+  // the same bodies, in the same order, for the write-back instead.
+  void synchronizeMotionStates() override {
+    if (!moved_) return;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      if (auto* h = static_cast<const PhysicsHandle*>(body->getUserPointer()); h && h->body) moved_->push_back(h->body);
+    }
+  }
+  // Where synchronizeMotionStates lists the bodies, during a step.
+  std::vector<Rigidbody*>* moved_ = nullptr;
+
   void removeRigidBody(btRigidBody* body) override {
     const int i = body->getUserIndex();
     if (i >= 0 && i < m_nonStaticRigidBodies.size() && m_nonStaticRigidBodies[i] == body) {
@@ -94,8 +108,11 @@ void PhysicsWorld::ReleasePairs() {
   pairs->processAllOverlappingPairs(&release, dispatcher_.get());
 }
 
-void PhysicsWorld::Step(double dt) {
+void PhysicsWorld::Step(double dt, std::vector<Rigidbody*>& moved) {
+  auto& dynamics = static_cast<DynamicsWorld&>(*world_);
+  dynamics.moved_ = &moved;
   world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  dynamics.moved_ = nullptr;
   ++steps_;
 }
 

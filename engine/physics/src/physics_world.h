@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "physics_state.h"
 
@@ -36,7 +37,9 @@ class PhysicsWorld {
   // sweep every pair. A step afterwards finds the pairs again.
   void ReleasePairs();
 
-  void Step(double dt);
+  // One step; the dynamic bodies it moved (the awake ones) are appended to moved, in Bullet's
+  // order of its moving bodies.
+  void Step(double dt, std::vector<Rigidbody*>& moved);
   std::int64_t stepCount() const { return steps_; }
 
  private:

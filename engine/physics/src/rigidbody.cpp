@@ -17,9 +17,7 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
   info.m_linearDamping = 0;
   info.m_angularDamping = 0;
   info.m_friction = 0.6f;
-  state_->body = std::make_unique<btRigidBody>(info);
-  state_->relay.state = state_.get();
-  state_->body->setMotionState(&state_->relay);
+  state_->body = MakeBody(info);
   state_->body->setUserPointer(&state_->handle);
   state_->handle.kind = PhysicsHandle::Kind::Body;
   state_->handle.body = this;
