@@ -1,5 +1,8 @@
 // Poses that physics writes (the step's write-back, interpolation between steps, a teleport) reach
 // the objects under the body at once, although their world poses are cached from the last read.
+#include <cstring>
+#include <vector>
+
 #include "tests/support/physics_fixture.h"
 
 namespace hwtest {
@@ -34,6 +37,59 @@ TEST_F(PoseWriteBack, ObjectsUnderAMovedBodyFollowItOnTheNextRead) {
   box.GetComponent<Rigidbody>()->Teleport({3, 8, -2}, Quaternion::Euler(0, 0, 90));
   expectOnTop("teleported");
   EXPECT_NEAR(marker.transform().Position().x, 2.0f, 1e-4f);  // turned on its side: up is -x
+}
+
+// The write-back gives each moved object the body's pose moved back by its centre of mass, bit for
+// bit as Rigidbody::Position works it out, whether the centre sits at the object's origin (poses
+// taken as they are where that is exact) or not, and for poses with zeros in them (upright, at
+// x = 0, frozen axes), where multiplying by the identity can turn a signed zero.
+TEST_F(PoseWriteBack, TheObjectStandsExactlyWhereItsBodyIs) {
+  Floor();
+  struct Case {
+    const char* name;
+    Vector3 position;
+    Quaternion rotation;
+    engine::RigidbodyConstraints constraints;
+    bool offCentre;   // centre of mass set away from the object's origin
+    bool twoPieces;   // a second box on a child object: the centre moves off the origin
+  };
+  const Case cases[] = {
+      {"tumbling", {2, 3, 1}, Quaternion::Euler(30, 40, 50), engine::RigidbodyConstraints::None, false, false},
+      {"upright at x = 0 and z = 0", {0, 1, 0}, Quaternion::Identity(), engine::RigidbodyConstraints::None, false, false},
+      {"frozen turns, at x = 0", {0, 2, -3}, Quaternion::Identity(), engine::RigidbodyConstraints::FreezeRotation, false,
+       false},
+      {"frozen x, turned", {0, 2.5f, 3}, Quaternion::Euler(10, 0, 20),
+       engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezeRotationY, false, false},
+      {"centre set off the origin", {-3, 2, 0}, Quaternion::Euler(0, 25, 15), engine::RigidbodyConstraints::None, true,
+       false},
+      {"two pieces", {4, 2, -2}, Quaternion::Euler(5, 0, 35), engine::RigidbodyConstraints::None, false, true},
+  };
+  std::vector<GameObject*> objects;
+  for (const Case& c : cases) {
+    GameObject& o = Box(c.name, c.position, {0.5f, 0.5f, 0.5f}, true);
+    o.transform().SetRotation(c.rotation);
+    auto* rb = o.GetComponent<Rigidbody>();
+    rb->SetConstraints(c.constraints);
+    if (c.offCentre) rb->SetCenterOfMass({0.1f, -0.05f, 0.2f});
+    if (c.twoPieces) {
+      GameObject& piece = GameObject::Create("Piece");
+      piece.transform().SetParent(&o.transform(), false);
+      piece.transform().SetLocalPosition({0.5f, 0, 0});
+      piece.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.25f, 0.5f});
+    }
+    objects.push_back(&o);
+  }
+  const auto sameBits = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int step = 0; step < 150; ++step) {
+    Steps(1);
+    for (size_t i = 0; i < objects.size(); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      const auto* rb = objects[i]->GetComponent<Rigidbody>();
+      ASSERT_TRUE(sameBits(objects[i]->transform().Position(), rb->Position())) << "step " << step;
+    }
+  }
+  // They fell and landed: the poses written were the moving ones.
+  for (size_t i = 0; i < objects.size(); ++i) EXPECT_LT(objects[i]->transform().Position().y, cases[i].position.y);
 }
 
 }  // namespace hwtest

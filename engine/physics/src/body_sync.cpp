@@ -134,7 +134,9 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
     st.com = total > 0 ? sum / total : Vector3{};
   }
   st.comOffset = btTransform(btQuaternion::getIdentity(), ToBt(st.com));
-  btTransform comInv = st.comOffset.inverse();
+  st.comInverse = st.comOffset.inverse();
+  st.comAtOrigin = st.com.x == 0 && st.com.y == 0 && st.com.z == 0;
+  btTransform comInv = st.comInverse;
   st.compound.reset();
   if (st.children.empty()) {
     st.shape = &st.empty;
@@ -214,7 +216,7 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb, double dt) {
     RemoveBodyFromWorld(rb, false);
     AddBodyToWorld(rb, w);
   }
-  Transform& t = rb.transform();
+  Transform& t = *st.transform;
   if (!st.seenValid || t.Version() != st.seenVersion) {
     // Re-parenting shows in the version too.
     int depth = Depth(t);

@@ -483,15 +483,23 @@ void ContactTracker::SortPending() {
                          static_cast<std::uint32_t>(p.order)});
   }
   if (small) {
-    // A stable radix sort by bytes, skipping the bytes all keys share: the keys are in scan order,
-    // so equal keys stay in it.
+    // A stable radix sort by bytes: the keys are in scan order, so equal keys stay in it. Only the
+    // bytes in which some keys differ are counted and sorted by (ids of one scene share their high
+    // bytes).
+    std::uint64_t differ = 0;
+    const std::uint64_t first = sortKeys_.empty() ? 0 : sortKeys_[0].key;
+    for (const SortKey& k : sortKeys_) differ |= k.key ^ first;
+    int digits[8];
+    int nd = 0;
+    for (int d = 0; d < 8; ++d)
+      if ((differ >> (8 * d)) & 0xff) digits[nd++] = d;
     std::uint32_t counts[8][256] = {};
     for (const SortKey& k : sortKeys_)
-      for (int d = 0; d < 8; ++d) ++counts[d][(k.key >> (8 * d)) & 0xff];
+      for (int i = 0; i < nd; ++i) ++counts[i][(k.key >> (8 * digits[i])) & 0xff];
     sortSpare_.resize(sortKeys_.size());
-    for (int d = 0; d < 8; ++d) {
-      std::uint32_t* c = counts[d];
-      if (c[(sortKeys_.empty() ? 0 : sortKeys_[0].key >> (8 * d)) & 0xff] == sortKeys_.size()) continue;
+    for (int i = 0; i < nd; ++i) {
+      const int d = digits[i];
+      std::uint32_t* c = counts[i];
       std::uint32_t sum = 0;
       for (int b = 0; b < 256; ++b) {
         const std::uint32_t n = c[b];

@@ -21,6 +21,7 @@ class ConfigurableJoint;
 class PhysicsSystem;
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -77,61 +78,65 @@ inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
   }
 }
 
-struct BodyState {
+// The fields every step's sync and write-back read come first, in the body's first cache line or
+// two; the rest is read when something changes.
+struct alignas(64) BodyState {
   Rigidbody* owner = nullptr;
   PhysicsSystem* system = nullptr;
   PhysicsWorld* world = nullptr;     // where it is added, or nullptr
   BodyPtr body;                      // no motion state: the world lists the bodies it moved (physics_world.h)
   std::unique_ptr<btCompoundShape> compound;
+  Transform* transform = nullptr;    // the body's object's, from the moment it is registered
+  std::uint32_t seenVersion = 0;     // transform version after our own last write
+  bool seenValid = false;
+  bool shapeDirty = true;
+  bool comAtOrigin = true;           // com is (0, 0, 0): comOffset is the identity
+  bool havePoses = false;
+  int layer = -1;
+  int depth = 0;
+  size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
+  btVector3 preStepVelocity{0, 0, 0};
+  btTransform comInverse = btTransform::getIdentity();  // comOffset.inverse(), for the write-back
+  btTransform comOffset = btTransform::getIdentity();  // object frame -> body (centre of mass) frame
+  Vector3 com{};                     // centre of mass, object-local
+  bool autoCom = true;
   btEmptyShape empty;                // the shape until colliders are known
   btCollisionShape* shape = nullptr;
   std::vector<Collider*> children;   // compound child index -> collider
   PhysicsHandle handle;
-  bool shapeDirty = true;
-  bool autoCom = true;
-  Vector3 com{};                     // centre of mass, object-local
-  btTransform comOffset = btTransform::getIdentity();  // object frame -> body (centre of mass) frame
-  std::uint32_t seenVersion = 0;     // transform version after our own last write
-  bool seenValid = false;
-  int layer = -1;
-  int depth = 0;
-  btVector3 preStepVelocity{0, 0, 0};
-  btVector3 pendingForce{0, 0, 0};   // world-axis forces for the next step
-  btVector3 pendingTorque{0, 0, 0};
   // Interpolation: object poses after the previous and the latest step.
   Vector3 prevPos{}, curPos{};
   Quaternion prevRot{}, curRot{};
-  bool havePoses = false;
   std::int64_t writtenStep = -1;     // the step whose pose curPos holds
   size_t bodySlot = static_cast<size_t>(-1);          // in the service's list of bodies
-  size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
   std::vector<Collider*> attached;   // colliders whose ColliderState::body is this body
   // Joints built on this body (either end), in the order of the service's list of joints, so that
   // taking the body out or suspending it reads only its own.
   std::vector<ConfigurableJoint*> joints;
 };
 
+// As for bodies, what every step's sync reads comes first.
 struct ColliderState {
   Collider* owner = nullptr;
   PhysicsSystem* system = nullptr;
-  std::unique_ptr<btCollisionShape> shape;
   Rigidbody* body = nullptr;         // the body it belongs to, resolved at the last sync
+  PhysicsWorld* world = nullptr;
   // Static and trigger colliders stand alone as objects of their own.
   std::unique_ptr<btCollisionObject> object;
-  PhysicsWorld* world = nullptr;
-  PhysicsHandle handle;
-  const btCollisionObject* ignored = nullptr;  // the body a trigger rides on
-  bool shapeDirty = true;
-  bool standaloneDirty = true;
   std::uint32_t seenVersion = 0;
   bool seenValid = false;
+  bool shapeDirty = true;
+  bool standaloneDirty = true;
+  bool registered = false;
+  bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
+  int layer = -1;
+  std::uint64_t chainStamp = 0;      // of the transforms from it to its root at the last pose (ChainStamp)
+  std::unique_ptr<btCollisionShape> shape;
+  PhysicsHandle handle;
+  const btCollisionObject* ignored = nullptr;  // the body a trigger rides on
   Vector3 builtScale{1, 1, 1};
   btTransform localToBody = btTransform::getIdentity();  // in the body's centre-of-mass frame
   btTransform lastWorld = btTransform::getIdentity();
-  std::uint64_t chainStamp = 0;      // of the transforms from it to its root at the last pose (ChainStamp)
-  int layer = -1;
-  bool registered = false;
-  bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
   ContactListeners listeners;        // who hears its contacts (contact_listeners.h)
   size_t slot = static_cast<size_t>(-1);          // in the service's list of colliders
   size_t attachedSlot = static_cast<size_t>(-1);  // in its body's BodyState::attached

@@ -187,6 +187,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   BodyState& st = body.State();
   if (st.system == this) return;
   st.system = this;
+  st.transform = &body.transform();
   st.shapeDirty = true;
   st.seenValid = false;
   st.havePoses = false;

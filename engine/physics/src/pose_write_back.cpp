@@ -3,6 +3,7 @@
 #include "physics_system_impl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -10,6 +11,21 @@
 namespace engine {
 
 using namespace physics_internal;
+
+namespace {
+
+// Every entry of the pose finite and not zero: then x * identity is x exactly (each entry gains
+// only zeros, and the origin the product of finite rows with zeros).
+bool PlainPose(const btTransform& t) {
+  const auto plain = [](btScalar v) { return v != 0 && std::fabs(v) <= 1e30f; };
+  const btMatrix3x3& m = t.getBasis();
+  for (int r = 0; r < 3; ++r)
+    if (!plain(m[r].x()) || !plain(m[r].y()) || !plain(m[r].z())) return false;
+  const btVector3& o = t.getOrigin();
+  return plain(o.x()) && plain(o.y()) && plain(o.z());
+}
+
+}  // namespace
 
 void PhysicsSystem::Impl::WriteBack() {
   int deepest = 0;
@@ -27,21 +43,30 @@ void PhysicsSystem::Impl::WriteBack() {
     BodyState& st = rb->State();
     if (!st.world || rb->isKinematic_) continue;
     btRigidBody& b = *st.body;
-    Transform& t = rb->transform();
-    btTransform pose = b.getWorldTransform() * st.comOffset.inverse();
+    Transform& t = *st.transform;
+    const btTransform& world = b.getWorldTransform();
+    // The object's pose is the body's moved back by the centre of mass: with the centre at the
+    // object's origin, multiplying by the identity gives the body's own pose bit for bit but where
+    // an entry is zero or not finite (a signed zero or a NaN can come out otherwise), so only those
+    // poses are multiplied.
+    const btTransform pose = st.comAtOrigin && PlainPose(world) ? world : world * st.comInverse;
     Vector3 p = FromBt(pose.getOrigin());
     Quaternion q = FromBt(pose.getRotation());
-    if (st.havePoses) {
-      st.prevPos = st.curPos;
-      st.prevRot = st.curRot;
-    } else {
-      st.prevPos = p;
-      st.prevRot = q;
+    // Only interpolated bodies are drawn between their last two poses (a body that starts being
+    // interpolated starts afresh: havePoses is cleared).
+    if (st.interpolatedSlot != static_cast<size_t>(-1)) {
+      if (st.havePoses) {
+        st.prevPos = st.curPos;
+        st.prevRot = st.curRot;
+      } else {
+        st.prevPos = p;
+        st.prevRot = q;
+      }
+      st.curPos = p;
+      st.curRot = q;
+      st.havePoses = true;
+      st.writtenStep = sys.steps_;
     }
-    st.curPos = p;
-    st.curRot = q;
-    st.havePoses = true;
-    st.writtenStep = sys.steps_;
     t.SetPositionAndRotation(p, q);
     st.seenVersion = t.Version();
     st.seenValid = true;
