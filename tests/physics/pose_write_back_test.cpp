@@ -50,17 +50,34 @@ TEST_F(PoseWriteBack, TheObjectStandsExactlyWhereItsBodyIs) {
     Vector3 position;
     Quaternion rotation;
     engine::RigidbodyConstraints constraints;
-    bool offCentre;   // centre of mass set away from the object's origin
-    bool twoPieces;   // a second box on a child object: the centre moves off the origin
+    bool offCentre;  // centre of mass set away from the object's origin
+    bool twoPieces;  // a second box on a child object: the centre moves off the origin
   };
   const Case cases[] = {
       {"tumbling", {2, 3, 1}, Quaternion::Euler(30, 40, 50), engine::RigidbodyConstraints::None, false, false},
-      {"upright at x = 0 and z = 0", {0, 1, 0}, Quaternion::Identity(), engine::RigidbodyConstraints::None, false, false},
-      {"frozen turns, at x = 0", {0, 2, -3}, Quaternion::Identity(), engine::RigidbodyConstraints::FreezeRotation, false,
+      {"upright at x = 0 and z = 0",
+       {0, 1, 0},
+       Quaternion::Identity(),
+       engine::RigidbodyConstraints::None,
+       false,
        false},
-      {"frozen x, turned", {0, 2.5f, 3}, Quaternion::Euler(10, 0, 20),
-       engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezeRotationY, false, false},
-      {"centre set off the origin", {-3, 2, 0}, Quaternion::Euler(0, 25, 15), engine::RigidbodyConstraints::None, true,
+      {"frozen turns, at x = 0",
+       {0, 2, -3},
+       Quaternion::Identity(),
+       engine::RigidbodyConstraints::FreezeRotation,
+       false,
+       false},
+      {"frozen x, turned",
+       {0, 2.5f, 3},
+       Quaternion::Euler(10, 0, 20),
+       engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezeRotationY,
+       false,
+       false},
+      {"centre set off the origin",
+       {-3, 2, 0},
+       Quaternion::Euler(0, 25, 15),
+       engine::RigidbodyConstraints::None,
+       true,
        false},
       {"two pieces", {4, 2, -2}, Quaternion::Euler(5, 0, 35), engine::RigidbodyConstraints::None, false, true},
   };

@@ -90,19 +90,19 @@ struct alignas(64) BodyState {
   std::uint32_t seenVersion = 0;     // transform version after our own last write
   bool seenValid = false;
   bool shapeDirty = true;
-  bool comAtOrigin = true;           // com is (0, 0, 0): comOffset is the identity
+  bool comAtOrigin = true;  // com is (0, 0, 0): comOffset is the identity
   bool havePoses = false;
   int layer = -1;
   int depth = 0;
   size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
   btVector3 preStepVelocity{0, 0, 0};
   btTransform comInverse = btTransform::getIdentity();  // comOffset.inverse(), for the write-back
-  btTransform comOffset = btTransform::getIdentity();  // object frame -> body (centre of mass) frame
-  Vector3 com{};                     // centre of mass, object-local
+  btTransform comOffset = btTransform::getIdentity();   // object frame -> body (centre of mass) frame
+  Vector3 com{};                                        // centre of mass, object-local
   bool autoCom = true;
-  btEmptyShape empty;                // the shape until colliders are known
+  btEmptyShape empty;  // the shape until colliders are known
   btCollisionShape* shape = nullptr;
-  std::vector<Collider*> children;   // compound child index -> collider
+  std::vector<Collider*> children;  // compound child index -> collider
   PhysicsHandle handle;
   // Interpolation: object poses after the previous and the latest step.
   Vector3 prevPos{}, curPos{};
@@ -128,9 +128,9 @@ struct ColliderState {
   bool shapeDirty = true;
   bool standaloneDirty = true;
   bool registered = false;
-  bool moving = false;               // a static piece moved at the last sync: awake as a kinematic object
+  bool moving = false;  // a static piece moved at the last sync: awake as a kinematic object
   int layer = -1;
-  std::uint64_t chainStamp = 0;      // of the transforms from it to its root at the last pose (ChainStamp)
+  std::uint64_t chainStamp = 0;  // of the transforms from it to its root at the last pose (ChainStamp)
   std::unique_ptr<btCollisionShape> shape;
   PhysicsHandle handle;
   const btCollisionObject* ignored = nullptr;  // the body a trigger rides on
