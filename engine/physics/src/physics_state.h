@@ -81,8 +81,7 @@ inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
 // The fields every step's sync and write-back read come first, in the body's first cache line or
 // two; the rest is read when something changes.
 struct alignas(64) BodyState {
-  Rigidbody* owner = nullptr;
-  PhysicsSystem* system = nullptr;
+  PhysicsHandle handle;              // read by the world's listing of the bodies it moved
   PhysicsWorld* world = nullptr;     // where it is added, or nullptr
   BodyPtr body;                      // no motion state: the world lists the bodies it moved (physics_world.h)
   std::unique_ptr<btCompoundShape> compound;
@@ -100,10 +99,11 @@ struct alignas(64) BodyState {
   btTransform comOffset = btTransform::getIdentity();   // object frame -> body (centre of mass) frame
   Vector3 com{};                                        // centre of mass, object-local
   bool autoCom = true;
+  Rigidbody* owner = nullptr;
+  PhysicsSystem* system = nullptr;
   btEmptyShape empty;  // the shape until colliders are known
   btCollisionShape* shape = nullptr;
   std::vector<Collider*> children;  // compound child index -> collider
-  PhysicsHandle handle;
   // Interpolation: object poses after the previous and the latest step.
   Vector3 prevPos{}, curPos{};
   Quaternion prevRot{}, curRot{};
@@ -123,6 +123,7 @@ struct ColliderState {
   PhysicsWorld* world = nullptr;
   // Static and trigger colliders stand alone as objects of their own.
   std::unique_ptr<btCollisionObject> object;
+  Transform* transform = nullptr;  // its object's, from the moment it is registered
   std::uint32_t seenVersion = 0;
   bool seenValid = false;
   bool shapeDirty = true;

@@ -231,6 +231,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   if (cs.registered) return;
   cs.registered = true;
   cs.system = this;
+  cs.transform = &collider.transform();
   cs.seenValid = false;
   Impl::SetBodyOf(collider, nullptr);
   cs.shapeDirty = true;

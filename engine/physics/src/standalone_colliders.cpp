@@ -20,11 +20,11 @@ Rigidbody* PhysicsSystem::Impl::FindBody(Collider& c) {
 
 void PhysicsSystem::Impl::ResolveCollider(Collider& c) {
   ColliderState& cs = c.State();
-  Transform& t = c.transform();
+  Transform& t = *cs.transform;
   if (cs.seenValid && t.Version() == cs.seenVersion) return;
   // On its body's own object and moved only by the body's own write-back: nothing to recheck.
-  if (cs.seenValid && cs.body && &cs.body->gameObject() == &c.gameObject() &&
-      cs.body->State().seenValid && t.Version() == cs.body->State().seenVersion) {
+  if (cs.seenValid && cs.body && cs.body->State().transform == cs.transform && cs.body->State().seenValid &&
+      t.Version() == cs.body->State().seenVersion) {
     cs.seenVersion = t.Version();
     return;
   }
