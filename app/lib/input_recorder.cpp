@@ -63,9 +63,10 @@ void InputRecorder::Open(engine::Engine& engine) {
   std::fprintf(file_, "# Recorded input of %s (build index %d), load %zu of the run, at frame %lld.\n",
                scene.Path().c_str(), scene.BuildIndex(), files_.size(),
                static_cast<long long>(engine.frameRecord().frame));
+  const engine::InputState& input = engine::InputState::Of(engine);
   std::fprintf(file_, "# Times in seconds from that load; seed %llu; screen %dx%d (replay with --window %dx%d).\n",
-               static_cast<unsigned long long>(engine.options().seed), engine::InputState::Of(engine).ScreenWidth(),
-               engine::InputState::Of(engine).ScreenHeight(), engine::InputState::Of(engine).ScreenWidth(), engine::InputState::Of(engine).ScreenHeight());
+               static_cast<unsigned long long>(engine.options().seed), input.ScreenWidth(), input.ScreenHeight(),
+               input.ScreenWidth(), input.ScreenHeight());
 }
 
 void InputRecorder::Close() {

@@ -61,7 +61,8 @@ TEST(SceneLines, APickFindsTheColliderUnderThePointElseNothing) {
   hwtest::TestEngine engine;
   engine.LoadSceneText(kScene);
   engine.Frames(2);
-  const float w = static_cast<float>(engine::InputState::Of(*engine).ScreenWidth()), h = static_cast<float>(engine::InputState::Of(*engine).ScreenHeight());
+  const float w = static_cast<float>(engine::InputState::Of(*engine).ScreenWidth()),
+              h = static_cast<float>(engine::InputState::Of(*engine).ScreenHeight());
   engine::GameObject* centre = app::dev::PickObject(*engine, w / 2, h / 2 + 10);
   ASSERT_NE(centre, nullptr);
   EXPECT_EQ(centre->Name(), "Box");

@@ -103,7 +103,8 @@ TEST_P(LevelSolution, ATapInTheEndZonesSlowMotionDoesNotKill) {
           if (enteredAt < 0 || finishedAt >= 0) return;
           const double frame = options.frameDt;
           if (t - enteredAt >= tap.after && t - frame - enteredAt < tap.after) engine::InputState::Of(e).PointerDown();
-          if (t - enteredAt >= tap.after + tap.hold && t - frame - enteredAt < tap.after + tap.hold) engine::InputState::Of(e).PointerUp();
+          if (t - enteredAt >= tap.after + tap.hold && t - frame - enteredAt < tap.after + tap.hold)
+            engine::InputState::Of(e).PointerUp();
         },
         [&](const app::LevelPlayFrame& f) {
           if (finishedAt >= 0) return;
