@@ -7,24 +7,25 @@
 #include <vector>
 
 #include "engine/render/frame_stats.h"
+#include "engine/render/render_layer.h"
 #include "view.h"
 
 namespace engine {
 
 class GLProgram;
-class Image;
 class ParticleBurst;
 
-class WorldQuads {
+class WorldQuads final : public WorldQuadSink {
  public:
   WorldQuads();
   ~WorldQuads();
-  void Draw(const View& view, const std::vector<ParticleBurst*>& bursts, const std::vector<Image*>& images,
+  // The layers' quads first, then the particles', in one draw call.
+  void Draw(const View& view, const std::vector<ParticleBurst*>& bursts, const std::vector<RenderLayer*>& layers,
             FrameStats& stats);
+  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) override;
 
  private:
   struct Vertex { float x, y, z, r, g, b, a; };
-  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color);
   std::vector<Vertex> vertices_;
   std::unique_ptr<GLProgram> program_;
   unsigned vao_ = 0, vbo_ = 0;
