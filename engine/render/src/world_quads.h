@@ -1,6 +1,6 @@
 // WorldQuads: flat coloured quads in the 3D scene, drawn after the meshes with blending and
-// without writing depth — particles (facing the camera) and the images of world-space canvases
-// (in their own transform's plane).
+// without writing depth — the world layers' quads (the images of world-space canvases, in their
+// own transform's plane) and particles (facing the camera).
 #pragma once
 
 #include <memory>
