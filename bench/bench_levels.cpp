@@ -21,6 +21,7 @@
 #include "app/lib/solution_player.h"
 #include "bench/render_bench.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
@@ -108,7 +109,7 @@ LevelRun PlayLevel(int buildIndex, const app::TimelineEvents& solution, bool dra
   engine::Engine e(options);
   RegisterAllComponents(e.registry());
   e.scenes().LoadBuildList(options.assetsDir);
-  e.input().SetScreenSize(720, 1280);
+  engine::InputState::Of(e).SetScreenSize(720, 1280);
   LevelRun run;
   e.Subsystem<Stopwatch>().split = &run.split;
   engine::RenderSystem* render = draw ? &e.Subsystem<engine::RenderSystem>() : nullptr;

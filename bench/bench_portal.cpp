@@ -14,6 +14,7 @@
 
 #include "bench/render_bench.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/render/register_components.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/component_registry.h"
@@ -39,7 +40,7 @@ void BM_PortalFrame(benchmark::State& state) {
   engine::Engine e(options);
   RegisterAllComponents(e.registry());
   e.scenes().LoadBuildList(options.assetsDir);  // templates are found beside the build list
-  e.input().SetScreenSize(720, 1280);
+  engine::InputState::Of(e).SetScreenSize(720, 1280);
   nlohmann::json objects = nlohmann::json::array();
   objects.push_back({{"name", "Cam"}, {"tag", "MainCamera"}, {"position", {0, 4, -9}},
                      {"rotation", {{"euler", {12, 0, 0}}}}, {"components", {{{"type", "Camera"}}}}});

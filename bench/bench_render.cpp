@@ -13,6 +13,7 @@
 
 #include "bench/render_bench.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
@@ -36,7 +37,7 @@ void BM_SceneFrame(benchmark::State& state, int buildIndex) {
   engine::Engine e(options);
   RegisterEverything(e.registry());
   e.scenes().LoadBuildList(options.assetsDir);
-  e.input().SetScreenSize(720, 1280);
+  engine::InputState::Of(e).SetScreenSize(720, 1280);
   e.LoadFirstScene(buildIndex);
   for (int i = 0; i < 60; ++i) e.RunFrame(1.0 / 60.0);
   hwbench::TimeDrawnFrames(state, e.Subsystem<engine::RenderSystem>());
@@ -49,7 +50,7 @@ void BM_SyntheticFrame(benchmark::State& state) {
   options.echoLog = false;
   engine::Engine e(options);
   RegisterEverything(e.registry());
-  e.input().SetScreenSize(720, 1280);
+  engine::InputState::Of(e).SetScreenSize(720, 1280);
   nlohmann::json objects = nlohmann::json::array();
   objects.push_back({{"name", "Cam"}, {"tag", "MainCamera"}, {"position", {-14, 7, 9}},
                      {"rotation", {{"euler", {22, 90, 0}}}}, {"components", {{{"type", "Camera"}}}}});

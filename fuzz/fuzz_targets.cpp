@@ -43,8 +43,8 @@ int SceneFrames(const std::uint8_t* data, std::size_t size) {
     return 0;
   }
   for (int frame = 0; frame < 60; ++frame) {
-    if (frame == 10) e->input().PointerDown();
-    if (frame == 30) e->input().PointerUp();
+    if (frame == 10) engine::InputState::Of(*e).PointerDown();
+    if (frame == 30) engine::InputState::Of(*e).PointerUp();
     e->RunFrame(1.0 / 60.0);
   }
   return 0;

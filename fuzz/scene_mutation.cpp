@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_state.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_manager.h"
@@ -168,17 +168,20 @@ std::string PlayMutation(const Mutation& m) {
     return err.what();
   }
   std::uint64_t s = m.inputSeed;
-  e.input().SetScreenSize(720, 1280);
+  engine::InputState& input = engine::InputState::Of(e);
+  input.SetScreenSize(720, 1280);
   for (int frame = 0; frame < m.frames; ++frame) {
     std::uint64_t r = Next(s);
     switch (r % 16) {
-      case 0: case 1: e.input().PointerDown(); break;
-      case 2: case 3: e.input().PointerUp(); break;
-      case 4: e.input().KeyDown(engine::KeyCode::UpArrow); break;
-      case 5: e.input().KeyUp(engine::KeyCode::UpArrow); break;
-      case 6: e.input().KeyDown(engine::KeyCode::Space); break;
-      case 7: e.input().KeyUp(engine::KeyCode::Space); break;
-      case 8: e.input().PointerMove(static_cast<float>((r >> 8) % 720), static_cast<float>((r >> 24) % 1280)); break;
+      case 0:
+      case 1: input.PointerDown(); break;
+      case 2:
+      case 3: input.PointerUp(); break;
+      case 4: input.KeyDown(engine::KeyCode::UpArrow); break;
+      case 5: input.KeyUp(engine::KeyCode::UpArrow); break;
+      case 6: input.KeyDown(engine::KeyCode::Space); break;
+      case 7: input.KeyUp(engine::KeyCode::Space); break;
+      case 8: input.PointerMove(static_cast<float>((r >> 8) % 720), static_cast<float>((r >> 24) % 1280)); break;
       default: break;
     }
     e.RunFrame(1.0 / 60.0);

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/input/input_state.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/scene/component_registry.h"
 
 class GameObjectByButton : public engine::Component {

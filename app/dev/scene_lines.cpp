@@ -5,6 +5,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_state.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -126,7 +127,8 @@ void CollectSceneLines(engine::Engine& engine, std::vector<SceneLine>& out) {
 engine::GameObject* PickObject(engine::Engine& engine, float x, float y) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return nullptr;
-  const float w = static_cast<float>(engine.input().ScreenWidth()), h = static_cast<float>(engine.input().ScreenHeight());
+  const float w = static_cast<float>(engine::InputState::Of(engine).ScreenWidth()),
+              h = static_cast<float>(engine::InputState::Of(engine).ScreenHeight());
   if (w <= 0 || h <= 0) return nullptr;
   const float f = 1.0f / std::tan(0.5f * cam->fieldOfView * engine::Mathf::kDeg2Rad);
   const Vector3 local{(x / w * 2 - 1) * (w / h) / f, (y / h * 2 - 1) / f, 1};

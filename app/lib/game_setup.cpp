@@ -15,6 +15,9 @@ engine::EngineOptions EngineOptionsFrom(const AppOptions& options) {
 }
 
 void SetUpGame(engine::Engine& engine, const AppOptions& options) {
+  // The settings file is read first, as the game starts: stale temporaries swept and a bad file
+  // warned about before the build list is read and any scene loads.
+  engine::SettingsStore::Of(engine);
   RegisterAllComponents(engine.registry());
   engine.scenes().LoadBuildList(options.assetsDir);
 }

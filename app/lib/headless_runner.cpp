@@ -47,7 +47,7 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
     engine = CreateGameEngine(options);
     // The screen a window of that size would have: the interface's layout, and where a
     // recorded pointer press lands, depend on it.
-    engine->input().SetScreenSize(options.width, options.height);
+    engine::InputState::Of(*engine).SetScreenSize(options.width, options.height);
     if (options.autoplay) autoplay = SolutionPlayer::ForBuildList(*engine);
     int first = options.sceneIndex.value_or(0);
     if (options.sceneFile.empty() && options.sceneIndex && first >= engine->scenes().SceneCount()) {
@@ -81,7 +81,7 @@ int RunHeadless(const AppOptions& given, WatchList* watches) {
   try {
     if (trace) trace->WriteFrame(*engine);
     for (long i = 0; i < frames; ++i) {
-      timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine->input());
+      timeline.FeedUntil(engine->clock().realtimeSinceStartup + options.frameDt, engine::InputState::Of(*engine));
       if (autoplay) autoplay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
       if (replay) replay->BeforeFrame(*engine, engine->clock().realtimeSinceStartup + options.frameDt);
       if (recorder) recorder->BeforeFrame(*engine, options.frameDt);

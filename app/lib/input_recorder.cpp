@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/input/input_state.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -62,9 +63,10 @@ void InputRecorder::Open(engine::Engine& engine) {
   std::fprintf(file_, "# Recorded input of %s (build index %d), load %zu of the run, at frame %lld.\n",
                scene.Path().c_str(), scene.BuildIndex(), files_.size(),
                static_cast<long long>(engine.frameRecord().frame));
+  const engine::InputState& input = engine::InputState::Of(engine);
   std::fprintf(file_, "# Times in seconds from that load; seed %llu; screen %dx%d (replay with --window %dx%d).\n",
-               static_cast<unsigned long long>(engine.options().seed), engine.input().ScreenWidth(),
-               engine.input().ScreenHeight(), engine.input().ScreenWidth(), engine.input().ScreenHeight());
+               static_cast<unsigned long long>(engine.options().seed), input.ScreenWidth(), input.ScreenHeight(),
+               input.ScreenWidth(), input.ScreenHeight());
 }
 
 void InputRecorder::Close() {
@@ -82,7 +84,7 @@ void InputRecorder::BeforeFrame(engine::Engine& engine, double frameDt) {
     if (!record.loads.empty()) Open(engine);
   }
   if (!file_) return;
-  const engine::InputState& input = engine.input();
+  const engine::InputState& input = engine::InputState::Of(engine);
   const std::vector<engine::InputState::Fed> fed = input.PendingPresses();
   const bool held = input.GetMouseButton(0);
   const double at = engine.clock().realtimeSinceStartup + frameDt * 0.5 - origin_;
@@ -131,7 +133,7 @@ void RecordingPlayer::BeforeFrame(engine::Engine& engine, double frameEnd) {
   }
   if (playing_ < 0 || playing_ >= static_cast<long>(timelines_.size())) return;
   const auto& events = timelines_[static_cast<size_t>(playing_)];
-  engine::InputState& input = engine.input();
+  engine::InputState& input = engine::InputState::Of(engine);
   while (next_ < events.size() && origin_ + events[next_].time <= frameEnd + 1e-9) {
     const auto& e = events[next_++];
     switch (e.kind) {

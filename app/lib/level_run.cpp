@@ -2,6 +2,7 @@
 
 #include "app/lib/app_options.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "app/lib/component_catalogue.h"
@@ -37,7 +38,7 @@ void LevelRun::Step() {
   diedThisFrame_ = false;
   engine::Engine& engine = *engine_;
   const double frameEnd = engine.clock().realtimeSinceStartup + options_.frameDt;
-  FeedDueEvents(engine.input(), events_, next_, origin_, frameEnd);
+  FeedDueEvents(engine::InputState::Of(engine), events_, next_, origin_, frameEnd);
   engine.RunFrame(options_.frameDt);
   ++frames_;
   const engine::FrameRecord& r = engine.frameRecord();

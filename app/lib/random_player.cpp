@@ -7,6 +7,7 @@
 #include "app/lib/app_options.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/random.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 #include "app/lib/component_catalogue.h"
@@ -58,7 +59,7 @@ TimelineEvents RandomPresses(const RandomPlayerOptions& o) {
 }
 
 void FeedEvent(engine::Engine& engine, const engine::InputTimeline::Event& e) {
-  engine::InputState& input = engine.input();
+  engine::InputState& input = engine::InputState::Of(engine);
   switch (e.kind) {
     case engine::InputTimeline::Event::Move: input.PointerMove(e.x, e.y); break;
     case engine::InputTimeline::Event::Down: e.pointer ? input.PointerDown() : input.KeyDown(e.key); break;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/random.h"
+#include "engine/input/input_state.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -86,7 +87,7 @@ void SolutionPlayer::BeforeFrame(engine::Engine& engine, double frameEnd) {
     }
   }
   if (!playing_) return;
-  FeedDueEvents(engine.input(), *playing_, next_, origin_, frameEnd);
+  FeedDueEvents(engine::InputState::Of(engine), *playing_, next_, origin_, frameEnd);
 }
 
 void FeedDueEvents(engine::InputState& input, const TimelineEvents& events, size_t& next, double origin,

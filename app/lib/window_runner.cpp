@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/input/input_state.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_manager.h"
@@ -112,7 +113,7 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
       engine::RenderSystem& render = eng.Subsystem<engine::RenderSystem>();
       eng.Subsystem<engine::AudioSystem>().EnableDevice();
       if (!wo.screenshotFile.empty()) render.ScheduleScreenshot(wo.screenshotFile, wo.screenshotAt);
-      eng.input().SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
+      engine::InputState::Of(eng).SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
       if (wo.firstSceneFile.empty())
         eng.LoadFirstScene(wo.firstScene);
       else
@@ -137,10 +138,10 @@ int RunWindowed(const engine::EngineOptions& engineOptions, const WindowOptions&
               render.RequestScreenshot(NextScreenshotPath(wo.screenshotDir, &shotCount));
           }
           if (wo.onEvent && wo.onEvent(ev)) continue;
-          sdlInput.Feed(ev, eng.input(), ww, wh, dw, dh);
+          sdlInput.Feed(ev, engine::InputState::Of(eng), ww, wh, dw, dh);
         }
         if (!running) break;
-        eng.input().SetScreenSize(dw, dh);
+        engine::InputState::Of(eng).SetScreenSize(dw, dh);
         render.SetPresentSize(dw, dh);
 
         const Uint64 now = SDL_GetPerformanceCounter();

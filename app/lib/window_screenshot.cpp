@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/render/render_system.h"
 #include "engine/window/gl_window.h"
 
@@ -26,7 +27,7 @@ std::unique_ptr<OffscreenScreenshot> OffscreenScreenshot::Start(engine::Engine& 
   o.resizable = false;
   auto window = engine::GLWindow::Create(o, error);
   if (!window) return nullptr;
-  eng.input().SetScreenSize(width, height);
+  engine::InputState::Of(eng).SetScreenSize(width, height);
   engine::RenderSystem& r = eng.Subsystem<engine::RenderSystem>();
   r.SetDrawEveryFrame(false);
   r.ScheduleScreenshot(file, at);

@@ -48,6 +48,7 @@
 #include "app/lib/solution_player.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
@@ -292,7 +293,7 @@ bool StartGame() {
   engine::Engine& eng = *game->engine;
   int x = 0, y = 0, w = 0, h = 0;
   RectPixels(&x, &y, &w, &h);
-  eng.input().SetScreenSize(w, h);
+  engine::InputState::Of(eng).SetScreenSize(w, h);
   if (game->options.autoplay) game->autoplay = app::SolutionPlayer::ForBuildList(eng);
   eng.LoadFirstScene(game->options.sceneIndex.value_or(0));
   std::printf("heelwalker: started (%dx%d)\n", w, h);
@@ -350,10 +351,10 @@ void Frame() {
         eng.Subsystem<engine::AudioSystem>().EnableDevice();
       }
       IntoGameRect(ev);
-      game->input.Feed(ev, eng.input(), static_cast<int>(std::lround(game->rect.width)),
+      game->input.Feed(ev, engine::InputState::Of(eng), static_cast<int>(std::lround(game->rect.width)),
                        static_cast<int>(std::lround(game->rect.height)), w, h);
     }
-    eng.input().SetScreenSize(w, h);
+    engine::InputState::Of(eng).SetScreenSize(w, h);
     engine::RenderSystem& render = eng.Subsystem<engine::RenderSystem>();
     render.SetPresentRect(x, y, w, h, game->canvasWidth, game->canvasHeight);
     // Only the last of several frames in one display frame is drawn: the others are never seen.

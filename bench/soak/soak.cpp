@@ -20,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/input/input_state.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween_manager.h"
@@ -110,10 +111,10 @@ int main(int argc, char** argv) {
       // A press still held goes up in the level's last frame: let go in the next level's first,
       // it would jump there (and start the shoes' re-attach job) before the counts are taken.
       if (down && levelTime + 1.5 * dt >= perLevel) {
-        e->input().PointerUp();
+        engine::InputState::Of(*e).PointerUp();
         down = false;
       } else if (levelTime >= nextInput) {
-        down ? e->input().PointerUp() : e->input().PointerDown();
+        down ? engine::InputState::Of(*e).PointerUp() : engine::InputState::Of(*e).PointerDown();
         nextInput = levelTime + (down ? gap(random) : hold(random));
         down = !down;
       }
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
         }
       }
     }
-    if (down) e->input().PointerUp();
+    if (down) engine::InputState::Of(*e).PointerUp();
     lastMb = ResidentMb();
     maxMb = std::max(maxMb, lastMb);
     std::printf("%8.0f %6d %9.1f %9zu %9zu %8d %8d %6d\n", simulated, level, lastMb, peak.objects, peak.routines, peak.tweens,

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/events/scene_event.h"
 #include "engine/input/input_state.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/scene/component_registry.h"
 
 class KeyEvent : public engine::Component {

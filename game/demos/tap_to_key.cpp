@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 
 void TapToKey::Update() {
-  engine::InputState& input = engine::Engine::Current().input();
+  engine::InputState& input = engine::InputState::Of(engine::Engine::Current());
   if (input.GetMouseButtonDown(0) && !engine::Button::AnyUnderPointer()) {
     input.KeyDown(key);
     pressed_ = true;

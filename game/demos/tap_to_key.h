@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/scene/component_registry.h"
 
 class TapToKey : public engine::Component {

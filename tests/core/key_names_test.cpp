@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 
 using namespace engine;
 

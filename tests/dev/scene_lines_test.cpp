@@ -7,6 +7,7 @@
 
 #include "app/dev/field_editor.h"
 #include "app/dev/scene_lines.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/core/game_object.h"
@@ -60,7 +61,8 @@ TEST(SceneLines, APickFindsTheColliderUnderThePointElseNothing) {
   hwtest::TestEngine engine;
   engine.LoadSceneText(kScene);
   engine.Frames(2);
-  const float w = static_cast<float>(engine->input().ScreenWidth()), h = static_cast<float>(engine->input().ScreenHeight());
+  const float w = static_cast<float>(engine::InputState::Of(*engine).ScreenWidth()),
+              h = static_cast<float>(engine::InputState::Of(*engine).ScreenHeight());
   engine::GameObject* centre = app::dev::PickObject(*engine, w / 2, h / 2 + 10);
   ASSERT_NE(centre, nullptr);
   EXPECT_EQ(centre->Name(), "Box");

@@ -12,6 +12,7 @@
 #include "app/lib/game_setup.h"
 #include "app/lib/window_runner.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -90,7 +91,7 @@ TEST(DevWindowInput, PauseKeyClicksThatSelectAndClicksThatPlay) {
         break;
       }
       case 12: {
-        gameSawPausedClick = e.input().GetMouseButton(0);
+        gameSawPausedClick = engine::InputState::Of(e).GetMouseButton(0);
         pickedLeft = select();
         auto [sx, sy] = screenOf(e, "Left");
         Click(SDL_BUTTON_LEFT, sx, sy, false);
@@ -102,11 +103,11 @@ TEST(DevWindowInput, PauseKeyClicksThatSelectAndClicksThatPlay) {
         Key(SDLK_F5, false);
         break;
       case 22: Click(SDL_BUTTON_LEFT, 200, 380, true); break;
-      case 25: gameSawPlayClick = e.input().GetMouseButton(0); break;
+      case 25: gameSawPlayClick = engine::InputState::Of(e).GetMouseButton(0); break;
       case 26: Click(SDL_BUTTON_LEFT, 200, 380, false); break;
       case 28: Click(SDL_BUTTON_LEFT, 60, 120, true); break;  // on the inspector's panel
       case 31: {
-        gameSawPanelClick = e.input().GetMouseButton(0);
+        gameSawPanelClick = engine::InputState::Of(e).GetMouseButton(0);
         Click(SDL_BUTTON_LEFT, 60, 120, false);
         SDL_Event quit{};
         quit.type = SDL_QUIT;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
 #include "engine/portal/portal.h"
 #include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
@@ -62,7 +63,7 @@ TEST(PortalViewRender, TheOpeningShowsWhatLiesBeyondTheExit) {
   ASSERT_TRUE(window) << error;
   {
     hwtest::TestEngine e;
-    e->input().SetScreenSize(w, h);
+    engine::InputState::Of(*e).SetScreenSize(w, h);
     e.LoadSceneText(kScene);
     e.Frames(1);
     RenderSystem& r = e->Subsystem<RenderSystem>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ragdoll/animator.h"
 #include "engine/ragdoll/humanoid_puppet.h"
@@ -30,7 +31,7 @@ TEST(PuppetRender, StandsInItsAnimatedPose) {
   ASSERT_TRUE(window) << error;
   {
     hwtest::TestEngine e;
-    e->input().SetScreenSize(w, h);
+    engine::InputState::Of(*e).SetScreenSize(w, h);
     e.LoadSceneText(R"({"objects": [
       {"name": "Cam", "tag": "MainCamera", "position": [1.5, 1.35, 2.6],
        "components": [{"type": "Camera", "fieldOfView": 45}]},

@@ -26,7 +26,7 @@ class ActionsTest : public ::testing::Test {
   void Keys(const std::string& timeline, int frames) {
     InputTimeline t = InputTimeline::Parse(timeline, "test");
     for (int i = 1; i <= frames; ++i) {
-      t.FeedUntil(i / 60.0, e->input());
+      t.FeedUntil(i / 60.0, engine::InputState::Of(*e));
       e->RunFrame(1.0 / 60.0);
     }
   }

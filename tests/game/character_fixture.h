@@ -67,7 +67,7 @@ class CharacterTest : public ::testing::Test {
     const int frames = static_cast<int>(seconds * 60 + 0.5);
     for (int i = 0; i < frames; ++i) {
       clock += 1.0 / 60.0;
-      t.FeedUntil(clock - start, e->input());
+      t.FeedUntil(clock - start, engine::InputState::Of(*e));
       e->RunFrame(1.0 / 60.0);
       onFrame();
     }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/ragdoll/animator.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/heel_upgrade.h"
@@ -103,9 +104,9 @@ TEST_F(CharacterTest, TheLevelTextCountsWinsAndEachWinAddsAtOnce) {
   engine::Text& label = *root->transform().Find("LevelLabel/Text")->gameObject().GetComponent<engine::Text>();
   EXPECT_EQ(label.text, "LEVEL 1");  // no "lvl" yet
   flipper->Win();
-  EXPECT_EQ(e->settings().GetInt("lvl", -1), 1);
+  EXPECT_EQ(engine::SettingsStore::Of(*e).GetInt("lvl", -1), 1);
   flipper->Win();
-  EXPECT_EQ(e->settings().GetInt("lvl", -1), 2);
+  EXPECT_EQ(engine::SettingsStore::Of(*e).GetInt("lvl", -1), 2);
   // Both schedule a reload of the active level 3 s later; the first one ends it.
   Play("", 2.9);
   EXPECT_EQ(e->scenes().Active().Find("Character"), root);

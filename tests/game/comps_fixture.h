@@ -58,7 +58,7 @@ class CompsTest : public ::testing::Test {
     for (long i = 0; i < frames; ++i) Frame(dt);
   }
   void Frame(double dt = 1.0 / 60.0) {
-    timeline_.FeedUntil(e_->clock().realtimeSinceStartup + dt, e_->input());
+    timeline_.FeedUntil(e_->clock().realtimeSinceStartup + dt, engine::InputState::Of(*e_));
     e_->RunFrame(dt);
   }
   double Now() { return e_->clock().realtimeSinceStartup; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/input/input_state.h"
 #include "engine/ui/image.h"
 #include "engine/window/sdl_input.h"
 #include "ozk_utils/mouse_input.h"
@@ -31,7 +32,7 @@ const char* kScene = R"({"objects": [
 class PointerInputTest : public compstest::CompsTest {
  protected:
   void Start(int width, int height = 960) {
-    e_->input().SetScreenSize(width, height);
+    engine::InputState::Of(*e_).SetScreenSize(width, height);
     Load(kScene);
     Frame();
   }
@@ -48,7 +49,7 @@ TEST_F(PointerInputTest, ADragIsWorth1080UnitsAcrossAnyScreenWidth) {
   struct Case { int width; float move; float pixels; float independent; };
   for (Case c : std::vector<Case>{{540, 10, 10, 20}, {1080, 10, 10, 10}, {720, 36, 36, 54}, {2160, -8, -8, -4}}) {
     SCOPED_TRACE(c.width);
-    e_->input().SetScreenSize(c.width, 960);
+    engine::InputState::Of(*e_).SetScreenSize(c.width, 960);
     MouseInput& drag = engine::GameObject::Create("Drag" + std::to_string(c.width)).AddComponent<MouseInput>();
     Play("0 move 100 100\n", 1 / 60.0);
     EXPECT_FLOAT_EQ(drag.WidthMultiplier(), 1080.0f / static_cast<float>(c.width));
@@ -131,7 +132,7 @@ TEST_F(PointerInputTest, TheStickStaysWithinItsLockRangeOfTheBase) {
 
 TEST_F(PointerInputTest, TheScreenSizeIsReadOnceAtCreation) {
   Start(540);
-  e_->input().SetScreenSize(960, 540);  // the device turns
+  engine::InputState::Of(*e_).SetScreenSize(960, 540);  // the device turns
   Play("0 move 270 480\n0 down pointer\n", 1 / 60.0);
   ExpectVec(Get<engine::Image>("UI/Base").anchoredPosition, 0, 0, "still measured from the old centre");
   Play("0 move 280 480\n", 1 / 60.0);
@@ -150,7 +151,7 @@ TEST_F(PointerInputTest, SdlFingerEventsDriveTheDragAndTheStick) {
     ev.tfinger.fingerId = id;
     ev.tfinger.x = x;  // 0..1 across the window, from its top-left corner
     ev.tfinger.y = y;
-    sdl.Feed(ev, e_->input(), 540, 960, 540, 960);
+    sdl.Feed(ev, engine::InputState::Of(*e_), 540, 960, 540, 960);
   };
   finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
   Frame();

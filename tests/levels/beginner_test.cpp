@@ -11,6 +11,7 @@
 
 #include "app/lib/random_player.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/physics.h"
 
 namespace {
@@ -42,7 +43,7 @@ struct Beginner {
   app::CharacterState last;
 
   void Before(engine::Engine& engine, double t) {
-    engine::InputState& input = engine.input();
+    engine::InputState& input = engine::InputState::Of(engine);
     if (down) {
       const bool releaseTap = !earlyHeld && t - downAt >= hold;
       const bool releaseEarly = earlyHeld && last.attached && t - landedAt >= releaseAfterLanding;

@@ -18,6 +18,7 @@
 #include "app/lib/solution_player.h"
 #include "app/lib/view_check.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 #include "engine/scene/scene_manager.h"
 
 namespace {
@@ -101,8 +102,9 @@ TEST_P(LevelSolution, ATapInTheEndZonesSlowMotionDoesNotKill) {
         [&](engine::Engine& e, double t) {
           if (enteredAt < 0 || finishedAt >= 0) return;
           const double frame = options.frameDt;
-          if (t - enteredAt >= tap.after && t - frame - enteredAt < tap.after) e.input().PointerDown();
-          if (t - enteredAt >= tap.after + tap.hold && t - frame - enteredAt < tap.after + tap.hold) e.input().PointerUp();
+          if (t - enteredAt >= tap.after && t - frame - enteredAt < tap.after) engine::InputState::Of(e).PointerDown();
+          if (t - enteredAt >= tap.after + tap.hold && t - frame - enteredAt < tap.after + tap.hold)
+            engine::InputState::Of(e).PointerUp();
         },
         [&](const app::LevelPlayFrame& f) {
           if (finishedAt >= 0) return;

@@ -35,7 +35,7 @@ TEST(SolutionPlayer, EachLoadOfALevelStartsItsSolutionAgainFromTheLoad) {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
       player.BeforeFrame(*e, e->clock().realtimeSinceStartup + 1.0 / 60);
       e->RunFrame(1.0 / 60);
-      if (e->input().GetKeyDown(engine::KeyCode::Space)) *downs += 1;
+      if (engine::InputState::Of(*e).GetKeyDown(engine::KeyCode::Space)) *downs += 1;
     }
   };
   int downs = 0;
@@ -49,7 +49,7 @@ TEST(SolutionPlayer, EachLoadOfALevelStartsItsSolutionAgainFromTheLoad) {
   for (int i = 0; i < 60 && pressedAt < 0; ++i) {
     player.BeforeFrame(*e, e->clock().realtimeSinceStartup + 1.0 / 60);
     e->RunFrame(1.0 / 60);
-    if (e->input().GetKeyDown(engine::KeyCode::Space)) pressedAt = e->clock().realtimeSinceStartup;
+    if (engine::InputState::Of(*e).GetKeyDown(engine::KeyCode::Space)) pressedAt = e->clock().realtimeSinceStartup;
   }
   EXPECT_NEAR(pressedAt - loadedAt, 0.5, 1.0 / 60 + 1e-9);
   run(0.5, &downs);

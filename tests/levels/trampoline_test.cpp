@@ -9,6 +9,7 @@
 #include "app/lib/app_options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/support/test_engine.h"
@@ -58,8 +59,8 @@ class TrampolineTest : public ::testing::Test {
     Outcome run;
     for (int i = 0; i < 400 && !run.bounced; ++i) {
       const double t = e->clock().realtimeSinceStartup - loaded;
-      if (tapAt >= 0 && t <= tapAt && tapAt < t + kDt) e->input().PointerDown();
-      if (tapAt >= 0 && t <= tapAt + 0.2 && tapAt + 0.2 < t + kDt) e->input().PointerUp();
+      if (tapAt >= 0 && t <= tapAt && tapAt < t + kDt) engine::InputState::Of(*e).PointerDown();
+      if (tapAt >= 0 && t <= tapAt + 0.2 && tapAt + 0.2 < t + kDt) engine::InputState::Of(*e).PointerUp();
       e->RunFrame(kDt);
       for (const auto& ev : e->frameRecord().events) {
         if (ev.objectPath == "Pad" && ev.event == "OnEnter") run.bounced = true;

@@ -2,6 +2,7 @@
 // the scene loader as a level designer would (here: a button that hides an object).
 #include <gtest/gtest.h>
 
+#include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "media_fixture.h"
 #include "tests/support/test_engine.h"
@@ -29,12 +30,12 @@ class ButtonTest : public MediaFixture {
 };
 
 TEST_F(ButtonTest, APressAndReleaseInsideTheButtonInvokesItsEventOnce) {
-  engine->input().PointerMove(150, 120);
-  engine->input().PointerDown();
+  engine::InputState::Of(*engine).PointerMove(150, 120);
+  engine::InputState::Of(*engine).PointerDown();
   Frame();
   EXPECT_TRUE(Target().ActiveSelf()) << "a press alone is not a click";
-  engine->input().PointerMove(250, 180);
-  engine->input().PointerUp();
+  engine::InputState::Of(*engine).PointerMove(250, 180);
+  engine::InputState::Of(*engine).PointerUp();
   Frame();
   EXPECT_FALSE(Target().ActiveSelf());
 }
@@ -42,11 +43,11 @@ TEST_F(ButtonTest, APressAndReleaseInsideTheButtonInvokesItsEventOnce) {
 TEST_F(ButtonTest, PressesThatStartOrEndOutsideTheButtonDoNotClick) {
   struct Case { float downX, downY, upX, upY; };
   for (Case c : {Case{50, 150, 150, 150}, Case{150, 150, 350, 150}, Case{150, 99, 150, 150}, Case{150, 150, 150, 201}}) {
-    engine->input().PointerMove(c.downX, c.downY);
-    engine->input().PointerDown();
+    engine::InputState::Of(*engine).PointerMove(c.downX, c.downY);
+    engine::InputState::Of(*engine).PointerDown();
     Frame();
-    engine->input().PointerMove(c.upX, c.upY);
-    engine->input().PointerUp();
+    engine::InputState::Of(*engine).PointerMove(c.upX, c.upY);
+    engine::InputState::Of(*engine).PointerUp();
     Frame();
     EXPECT_TRUE(Target().ActiveSelf()) << c.downX << "," << c.downY << " -> " << c.upX << "," << c.upY;
   }
@@ -54,10 +55,10 @@ TEST_F(ButtonTest, PressesThatStartOrEndOutsideTheButtonDoNotClick) {
 
 TEST_F(ButtonTest, AHiddenOrNonInteractableButtonIgnoresTaps) {
   auto tap = [&] {
-    engine->input().PointerMove(200, 150);
-    engine->input().PointerDown();
+    engine::InputState::Of(*engine).PointerMove(200, 150);
+    engine::InputState::Of(*engine).PointerDown();
     Frame();
-    engine->input().PointerUp();
+    engine::InputState::Of(*engine).PointerUp();
     Frame();
   };
   GameObject& next = *engine->scenes().Active().Find("UI/Next");
@@ -82,10 +83,10 @@ TEST_F(ButtonTest, AButtonWiredToItsOwnClickStopsWithOneErrorInsteadOfOverflowin
   ]})");
   Frame();
   hwtest::LogCapture log;
-  engine->input().PointerMove(200, 150);
-  engine->input().PointerDown();
+  engine::InputState::Of(*engine).PointerMove(200, 150);
+  engine::InputState::Of(*engine).PointerDown();
   Frame();
-  engine->input().PointerUp();
+  engine::InputState::Of(*engine).PointerUp();
   Frame();
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("event onClick of UI/Loop (Button) re-entered itself"), std::string::npos) << log.lines[0];

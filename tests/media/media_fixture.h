@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/audio/register_components.h"
+#include "engine/input/input_state.h"
 #include "engine/render/register_components.h"
 #include "engine/ui/register_components.h"
 #include "engine/render/render_system.h"
@@ -44,7 +45,7 @@ class MediaFixture : public ::testing::Test {
     RegisterRenderComponents(engine->registry());
     RegisterInterfaceComponents(engine->registry());
     RegisterAudioComponents(engine->registry());
-    engine->input().SetScreenSize(w, h);
+    engine::InputState::Of(*engine).SetScreenSize(w, h);
   }
   void TearDown() override {
     engine.reset();  // GL objects go while the context is still current

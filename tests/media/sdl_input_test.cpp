@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "engine/input/input_state.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/window/sdl_input.h"
 
 namespace engine::test {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/window/sdl_input.h"
 #include "media_fixture.h"
@@ -32,7 +33,7 @@ TEST(WindowTest, AFramePresentedToAnX11WindowShowsTheSceneAndSdlClicksReachAButt
     RegisterInterfaceComponents(eng.registry());
     RegisterAudioComponents(eng.registry());
     const int w = window->DrawableWidth(), h = window->DrawableHeight();
-    eng.input().SetScreenSize(w, h);
+    engine::InputState::Of(eng).SetScreenSize(w, h);
     eng.scenes().LoadJson(nlohmann::json::parse(R"({"objects": [
       {"name": "Cam", "tag": "MainCamera",
        "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#4080c0"}]},
@@ -50,7 +51,7 @@ TEST(WindowTest, AFramePresentedToAnX11WindowShowsTheSceneAndSdlClicksReachAButt
     auto pump = [&] {
       SDL_PumpEvents();
       SDL_Event ev;
-      while (SDL_PollEvent(&ev)) input.Feed(ev, eng.input(), o.width, o.height, w, h);
+      while (SDL_PollEvent(&ev)) input.Feed(ev, engine::InputState::Of(eng), o.width, o.height, w, h);
       eng.RunFrame(1.0 / 60);
       window->Swap();
     };
@@ -65,9 +66,9 @@ TEST(WindowTest, AFramePresentedToAnX11WindowShowsTheSceneAndSdlClicksReachAButt
     e.button.y = o.height - 20;
     SDL_PushEvent(&e);
     pump();
-    EXPECT_TRUE(eng.input().GetMouseButton(0));
-    EXPECT_NEAR(eng.input().MousePosition().x, 20.0f * w / o.width, 1);
-    EXPECT_NEAR(eng.input().MousePosition().y, 20.0f * h / o.height, 1);
+    EXPECT_TRUE(engine::InputState::Of(eng).GetMouseButton(0));
+    EXPECT_NEAR(engine::InputState::Of(eng).MousePosition().x, 20.0f * w / o.width, 1);
+    EXPECT_NEAR(engine::InputState::Of(eng).MousePosition().y, 20.0f * h / o.height, 1);
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
     pump();

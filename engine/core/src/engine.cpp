@@ -22,10 +22,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   previous_ = gCurrent;
   gCurrent = this;
   Log::SetEcho(options_.echoLog);
-  if (!options_.dataDir.empty() && options_.persistentSettings)
-    settings_ = std::make_unique<SettingsStore>(options_.dataDir);
-  else
-    settings_ = std::make_unique<SettingsStore>();
   registry_ = std::make_unique<ComponentRegistry>();
   routines_ = std::make_unique<RoutineScheduler>(clock_);
   scenes_ = std::make_unique<SceneManagerImpl>(*this);
@@ -35,16 +31,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 void Engine::ScheduleOwnWork() {
   // The engine's own work in the frame's phases (docs/architecture.md, "The frame", has the table).
   FrameSchedule& s = schedule_;
-  s.Add(FramePhase::Input, "input", [this](double) { input_.BeginFrame(); });
+  s.Add(FramePhase::Input, "input", [this](double) { UpdatePart(EnginePartSlot::Input); });
   s.Add(FramePhase::Start, "Start", [this](double) { RunStarts(); });
   s.Add(FramePhase::StepStart, "Start", [this](double) { RunStarts(); });
   s.Add(FramePhase::UpdateStart, "Start", [this](double) { RunStarts(); });
   s.Add(FramePhase::FixedUpdate, "FixedUpdate", [this](double) { ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate); });
   s.Add(FramePhase::Update, "Update", [this](double) { ForEachLive("Update", kHookUpdate, &Component::Update); });
   s.Add(FramePhase::Routines, "routines", [this](double) { routines_->RunFrame(); });
-  s.Add(FramePhase::Tweens, "tweens", [this](double) {
-    if (tweens_) tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
-  });
+  s.Add(FramePhase::Tweens, "tweens", [this](double) { UpdatePart(EnginePartSlot::Tweens); });
   s.Add(FramePhase::LateUpdate, "LateUpdate", [this](double) { ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate); });
   s.Add(FramePhase::Interface, "OnGUI", [this](double) { RunInterfacePass(); });
   s.Add(FramePhase::EndOfFrame, "end-of-frame routines", [this](double) { routines_->RunEndOfFrame(); });
@@ -52,13 +46,20 @@ void Engine::ScheduleOwnWork() {
   s.Add(FramePhase::SceneLoad, "scene load", [this](double) { scenes_->ProcessPendingLoad(); });
 }
 
+void Engine::UpdatePart(EnginePartSlot slot) {
+  // A part not made yet has nothing to do: the input and the tweens hold no state before first use.
+  if (EnginePart* p = part(slot)) p->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+}
+
 Engine::~Engine() {
   // Scenes go first: their components' OnDestroy may still reach the engine's services.
   scenes_.reset();
-  tweens_.reset();
+  parts_[static_cast<size_t>(EnginePartSlot::Tweens)].reset();
   routines_.reset();
   subsystems_.clear();
   errors_.Flush();
+  parts_[static_cast<size_t>(EnginePartSlot::Settings)].reset();
+  parts_[static_cast<size_t>(EnginePartSlot::Input)].reset();
   gCurrent = previous_;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/input/input_state.h"
 
-#include "engine/core/engine.h"
-
 namespace engine {
 
 void InputState::KeyDown(KeyCode key) { pending_.push_back({Event::Down, static_cast<int>(key)}); }
@@ -50,23 +48,5 @@ bool InputState::AnyKeyDown() const {
     if (d) return true;
   return pointerDown_;
 }
-
-namespace Input {
-namespace {
-const InputState& S() { return Engine::Current().input(); }
-}  // namespace
-bool GetKey(KeyCode key) { return S().GetKey(key); }
-bool GetKeyDown(KeyCode key) { return S().GetKeyDown(key); }
-bool GetKeyUp(KeyCode key) { return S().GetKeyUp(key); }
-bool GetMouseButton(int button) { return S().GetMouseButton(button); }
-bool GetMouseButtonDown(int button) { return S().GetMouseButtonDown(button); }
-bool GetMouseButtonUp(int button) { return S().GetMouseButtonUp(button); }
-Vector3 MousePosition() { return S().MousePosition(); }
-}  // namespace Input
-
-namespace Screen {
-int Width() { return Engine::Current().input().ScreenWidth(); }
-int Height() { return Engine::Current().input().ScreenHeight(); }
-}  // namespace Screen
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 
 #include <cmath>

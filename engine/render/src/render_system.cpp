@@ -1,3 +1,4 @@
+#include "engine/input/input_state.h"
 #include "engine/render/render_system.h"
 
 #include <SDL.h>
@@ -141,7 +142,7 @@ void RenderSystem::Render() {
 bool RenderSystem::DrawFrame() {
   if (!EnsureResources()) return false;
   Engine& e = Engine::Current();
-  const int w = e.input().ScreenWidth(), h = e.input().ScreenHeight();
+  const int w = engine::InputState::Of(e).ScreenWidth(), h = engine::InputState::Of(e).ScreenHeight();
   stats_ = FrameStats{};
 
   // Member lists, refilled each frame, so that a steady frame allocates nothing.

@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/bounded_file.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -206,12 +205,5 @@ void SettingsStore::Save() {
   std::string error;
   if (!WriteWhole(target, doc.dump(2) + "\n", &error)) Log::Warning(error);
 }
-
-namespace Settings {
-int GetInt(std::string_view key, int defaultValue) { return Engine::Current().settings().GetInt(key, defaultValue); }
-int ReadInt(std::string_view key, int defaultValue) { return Engine::Current().settings().ReadInt(key, defaultValue); }
-void SetInt(std::string_view key, int value) { Engine::Current().settings().SetInt(key, value); }
-bool HasKey(std::string_view key) { return Engine::Current().settings().HasKey(key); }
-}  // namespace Settings
 
 }  // namespace engine

@@ -9,8 +9,9 @@
 namespace engine {
 
 TweenManager& TweenManager::Of(Engine& engine) {
-  if (!engine.tweens()) engine.SetTweens(std::make_unique<TweenManager>());
-  return static_cast<TweenManager&>(*engine.tweens());
+  EnginePart* part = engine.part(EnginePartSlot::Tweens);
+  if (!part) part = &engine.SetPart(EnginePartSlot::Tweens, std::make_unique<TweenManager>());
+  return static_cast<TweenManager&>(*part);
 }
 
 TweenManager::TweenManager() = default;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/input/input_state.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 
 namespace engine {
 

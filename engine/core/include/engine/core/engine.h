@@ -1,12 +1,14 @@
-// Engine: the running game. It owns the clock, input, settings, the scenes and the subsystems,
-// and RunFrame() advances one frame. The one place through which components reach the engine's
-// services is Engine::Current(), set while an engine exists (one at a time).
+// Engine: the running game. It owns the clock, the scenes, the subsystems and the parts that the
+// modules above it make (input, settings, tweens: engine_part.h), and RunFrame() advances one
+// frame. The one place through which components reach the engine's services is Engine::Current(),
+// set while an engine exists (one at a time).
 //
 // A frame advances the clocks and runs the phases of engine/core/frame_schedule.h in their order (the
 // fixed-step ones once per step); docs/architecture.md ("The frame") says what each runs. The
 // engine's own work and each subsystem's are registered into those phases (schedule()).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,8 +29,6 @@
 #include "engine/core/gui.h"
 #include "engine/core/random.h"
 #include "engine/core/repeated_errors.h"
-#include "engine/input/input_state.h"
-#include "engine/settings/settings_store.h"
 
 namespace engine {
 
@@ -64,16 +64,16 @@ class Engine {
   void LoadFirstScene(int buildIndex = 0);
 
   Clock& clock() { return clock_; }
-  InputState& input() { return input_; }
-  SettingsStore& settings() { return *settings_; }
   RandomSource& random() { return random_; }
   ComponentRegistry& registry() { return *registry_; }
   SceneManagerImpl& scenes() { return *scenes_; }
   RoutineScheduler& routines() { return *routines_; }
-  // The tween manager (engine/tween: TweenManager::Of makes it on first use), advanced in the Tweens
-  // phase; null until then.
-  EnginePart* tweens() const { return tweens_.get(); }
-  EnginePart& SetTweens(std::unique_ptr<EnginePart> part) { return *(tweens_ = std::move(part)); }
+  // The part in a slot, null until its module makes it on first use (InputState::Of,
+  // SettingsStore::Of, TweenManager::Of).
+  EnginePart* part(EnginePartSlot slot) const { return parts_[static_cast<size_t>(slot)].get(); }
+  EnginePart& SetPart(EnginePartSlot slot, std::unique_ptr<EnginePart> part) {
+    return *(parts_[static_cast<size_t>(slot)] = std::move(part));
+  }
   const EngineOptions& options() const { return options_; }
 
   // The record of the frame being run (or of the last one, between frames).
@@ -170,6 +170,7 @@ class Engine {
 
  private:
   void ScheduleOwnWork();
+  void UpdatePart(EnginePartSlot slot);
   void RunStarts();
   // The fixed-step phases [first, end), once per step the accumulator holds.
   void RunFixedSteps(FramePhase first, FramePhase end);
@@ -181,13 +182,11 @@ class Engine {
 
   EngineOptions options_;
   Clock clock_;
-  InputState input_;
-  std::unique_ptr<SettingsStore> settings_;
   RandomSource random_;
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<SceneManagerImpl> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
-  std::unique_ptr<EnginePart> tweens_;
+  std::array<std::unique_ptr<EnginePart>, kEnginePartSlots> parts_;
   std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
   FrameSchedule schedule_;
   FrameRecord record_;

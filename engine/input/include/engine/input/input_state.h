@@ -1,18 +1,24 @@
 // InputState: what the player did this frame. A backend (SDL events, a scripted timeline, a test)
 // feeds it between frames; the engine starts each frame with BeginFrame, which turns the events
-// received since the last frame into this frame's went-down / went-up flags.
+// received since the last frame into this frame's went-down / went-up flags. The engine's own is a
+// part of it (engine/core/engine_part.h), made on first use by InputState::Of.
 #pragma once
 
 #include <array>
 #include <vector>
 
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/math/vector.h"
 
 namespace engine {
 
+class Engine;
+
 class InputState {
  public:
+  // The engine's input, made on first use; the engine runs its BeginFrame in the frame's Input phase.
+  static InputState& Of(Engine& engine);
+
   // --- fed by backends ---
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);

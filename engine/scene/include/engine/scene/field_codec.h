@@ -27,7 +27,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/core/ref.h"
 #include "engine/events/scene_event.h"
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -182,7 +182,7 @@ struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
   static void Write(const LayerMask& v, std::string& out) { codec::WriteUnsigned(v.value, out); }
 };
 
-// Keys by any of their names (engine/input/key_code.h): "Space", "UpArrow", "A", "Alpha1", "F1",
+// Keys by any of their names (engine/keys/key_code.h): "Space", "UpArrow", "A", "Alpha1", "F1",
 // "LeftShift" (any case), the input timeline's ("space", "up", "1"); "None" for no key.
 template <>
 struct FieldCodec<KeyCode> : PlainCodec<KeyCode> {

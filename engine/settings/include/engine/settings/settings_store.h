@@ -3,7 +3,9 @@
 // process killed at any moment leaves the old or the new value, and two processes saving at once
 // leave one of their files whole. A file that cannot be read or parsed gives defaults and one
 // warning; a value that is not a 32-bit integer gives that key's default and keeps the others. A
-// file with either fault is moved aside as "<file>.bad" at the next set, not overwritten.
+// file with either fault is moved aside as "<file>.bad" at the next set, not overwritten. The
+// engine's own store is a part of it (engine/core/engine_part.h), made on first use by
+// SettingsStore::Of.
 #pragma once
 
 #include <map>
@@ -14,6 +16,8 @@
 
 namespace engine {
 
+class Engine;
+
 // What ReadInt throws when the stored value exists but could not be read.
 class SettingsReadError : public std::runtime_error {
  public:
@@ -22,6 +26,10 @@ class SettingsReadError : public std::runtime_error {
 
 class SettingsStore {
  public:
+  // The engine's store, made on first use from its options: backed by dataDir/settings.json, or
+  // in memory when dataDir is empty or persistentSettings is off.
+  static SettingsStore& Of(Engine& engine);
+
   // An in-memory store that never writes (tests, tools).
   SettingsStore() = default;
   // A store backed by dataDir/settings.json; the folder is created at the first write.

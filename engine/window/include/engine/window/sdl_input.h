@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 
 union SDL_Event;
 

@@ -1,4 +1,4 @@
-#include "engine/input/key_code.h"
+#include "engine/keys/key_code.h"
 
 #include <array>
 #include <cstddef>
