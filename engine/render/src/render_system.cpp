@@ -15,15 +15,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/remote_view.h"
+#include "engine/render/render_layer.h"
+#include "overlay_pass.h"
 #include "remote_view_pass.h"
 #include "render_target.h"
 #include "scene_pass.h"
-#include "engine/render/texture.h"
+#include "texture.h"
 #include "view.h"
 #include "world_quads.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/overlay_pass.h"
 
 namespace engine {
 
@@ -148,24 +147,21 @@ bool RenderSystem::DrawFrame() {
   // Member lists, refilled each frame, so that a steady frame allocates nothing.
   std::vector<MeshRenderer*>& renderers = renderers_;
   std::vector<ParticleBurst*>& bursts = bursts_;
-  std::vector<Image*>& worldImages = worldImages_;
-  std::vector<Canvas*>& canvases = canvases_;
+  std::vector<RenderLayer*>& worldLayers = worldLayers_;
+  std::vector<RenderLayer*>& screenLayers = screenLayers_;
   renderers.clear();
   bursts.clear();
-  worldImages.clear();
-  canvases.clear();
+  worldLayers.clear();
+  screenLayers.clear();
   remoteViews_.clear();
   const Light* light = nullptr;
   for (Component* c : e.LiveComponents()) {
     if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) renderers.push_back(r);
     else if (auto* b = dynamic_cast<ParticleBurst*>(c)) bursts.push_back(b);
-    else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-      if (cv->renderMode == CanvasRenderMode::ScreenSpace) canvases.push_back(cv);
-    } else if (auto* img = dynamic_cast<Image*>(c)) {
-      const Canvas* owner = img->GetCanvas();
-      if (owner && owner->renderMode == CanvasRenderMode::WorldSpace && owner->IsActiveAndEnabled())
-        worldImages.push_back(img);
+    else if (auto* layer = dynamic_cast<RenderLayer*>(c)) {
+      if (layer->OnScreen()) screenLayers.push_back(layer);
+      if (layer->InWorld()) worldLayers.push_back(layer);
     } else if (auto* l = dynamic_cast<Light*>(c)) {
       if (!light) light = l;
     }
@@ -181,8 +177,8 @@ bool RenderSystem::DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->Draw(view, renderers, *textures_, stats_);
     remote_->DrawSurfaces(view, stats_);
-    quads_->Draw(view, bursts, worldImages, stats_);
-    overlay_->Draw(target_->Width(), target_->Height(), canvases, e.guiCommands(), *textures_, stats_);
+    quads_->Draw(view, bursts, worldLayers, stats_);
+    overlay_->Draw(target_->Width(), target_->Height(), screenLayers, e.guiCommands(), *textures_, stats_);
     target_->Resolve();
   } catch (const std::exception& ex) {
     Log::Error(std::string("drawing failed: ") + ex.what());

@@ -12,8 +12,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/gl_program.h"
 #include "gpu_mesh.h"
-#include "engine/render/shaders.h"
-#include "engine/render/texture.h"
+#include "shaders.h"
+#include "texture.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/shaders.h"
+#include "shaders.h"
 
 namespace engine::shaders {
 

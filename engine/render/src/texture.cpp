@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "texture.h"
 
 #include <epoxy/gl.h>
 

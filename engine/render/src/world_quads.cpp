@@ -6,12 +6,10 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/particle_burst.h"
-#include "engine/render/shaders.h"
-#include "engine/ui/image.h"
+#include "shaders.h"
 
 namespace engine {
 
@@ -37,22 +35,11 @@ void WorldQuads::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color k) {
   for (const Vector3& p : {a, b, c, a, c, d}) vertices_.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
 
-void WorldQuads::Draw(const View& v, const std::vector<ParticleBurst*>& bursts, const std::vector<Image*>& images,
+void WorldQuads::Draw(const View& v, const std::vector<ParticleBurst*>& bursts, const std::vector<RenderLayer*>& layers,
                       FrameStats& stats) {
   if (!v.hasCamera) return;
   vertices_.clear();
-  for (const Image* img : images) {
-    const float fill = Mathf::Clamp01(img->fillAmount());
-    const Transform& t = img->transform();
-    const float x0 = img->anchoredPosition.x - img->pivot.x * img->size.x;
-    const float y0 = img->anchoredPosition.y - img->pivot.y * img->size.y;
-    float x1 = x0 + img->size.x, y1 = y0 + img->size.y;
-    if (img->fillMethod == FillMethod::Horizontal) x1 = x0 + img->size.x * fill;
-    else y1 = y0 + img->size.y * fill;
-    if (x1 <= x0 || y1 <= y0) continue;
-    Quad(t.TransformPoint({x0, y0, 0}), t.TransformPoint({x1, y0, 0}), t.TransformPoint({x1, y1, 0}),
-         t.TransformPoint({x0, y1, 0}), img->color);
-  }
+  for (const RenderLayer* layer : layers) layer->AddWorldQuads(*this);
   for (const ParticleBurst* b : bursts)
     for (const Particle& p : b->Particles()) {
       const float k = p.life > 0 ? Mathf::Clamp01(p.age / p.life) : 1.0f;

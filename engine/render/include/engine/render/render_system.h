@@ -16,13 +16,12 @@
 
 namespace engine {
 
-class Canvas;
-class Image;
 class MeshRenderer;
 class OverlayPass;
 class ParticleBurst;
 class RemoteView;
 class RemoteViewPass;
+class RenderLayer;
 class RenderTarget;
 class ScenePass;
 class TextureCache;
@@ -82,8 +81,8 @@ class RenderSystem : public EngineSubsystem {
   std::unique_ptr<RemoteViewPass> remote_;
   std::vector<MeshRenderer*> renderers_;  // what DrawFrame found to draw this frame
   std::vector<ParticleBurst*> bursts_;
-  std::vector<Image*> worldImages_;
-  std::vector<Canvas*> canvases_;
+  std::vector<RenderLayer*> worldLayers_;   // drawn with the particles
+  std::vector<RenderLayer*> screenLayers_;  // drawn in the overlay pass
   std::vector<RemoteView*> remoteViews_;
   std::vector<Screenshot> screenshots_;  // waiting, in the order asked for
   std::vector<std::string> written_;

@@ -2,11 +2,15 @@
 // elements in canvas units from an anchor point (the centre by default), at scale pixels per unit
 // (scaleFactor, or fitted so that referenceResolution fills the screen); world-space canvases put
 // their images into the 3D scene at the images' own transforms. The canvas keeps its transform's
-// scale equal to its pixels per unit, so its world scale reads as that too.
+// scale equal to its pixels per unit, so its world scale reads as that too. A screen-space canvas
+// is a layer of the render system's overlay pass (engine/render/render_layer.h).
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
+#include "engine/render/render_layer.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
@@ -17,7 +21,9 @@ struct EnumNames<CanvasRenderMode> {
   static const std::vector<std::pair<std::string, CanvasRenderMode>>& Values();
 };
 
-class Canvas : public Component {
+class UIRect;
+
+class Canvas : public Component, public RenderLayer {
  public:
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
   float scaleFactor = 0;  // pixels per canvas unit; 0: fit referenceResolution to the screen
@@ -34,8 +40,15 @@ class Canvas : public Component {
   void Awake() override;
   void LateUpdate() override;
 
+  bool OnScreen() const override { return renderMode == CanvasRenderMode::ScreenSpace; }
+  int ScreenOrder() const override { return sortingOrder; }
+  // The overlay pass: its images and texts in hierarchy order, parents first (those of a nested
+  // canvas are that canvas's); a held button's element darkened.
+  void DrawScreen(OverlayPainter& painter) override;
+
  private:
   void SyncTransformScale();
+  std::vector<UIRect*> elements_;  // the last drawn frame's, reused
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/font.h"
+#include "font.h"
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>

@@ -1,9 +1,9 @@
-#include "engine/ui/ui_batch.h"
+#include "ui_batch.h"
 
 #include <epoxy/gl.h>
 
 #include "engine/render/gl_program.h"
-#include "engine/render/shaders.h"
+#include "shaders.h"
 
 namespace engine {
 
