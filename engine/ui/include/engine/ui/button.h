@@ -1,6 +1,6 @@
 // Button: makes the interface element on its object clickable. A click is pointer button 0 going
 // down inside the element's rectangle and up inside it again; it invokes the scene-wired onClick
-// in the Update of the frame the pointer went up. While held, the renderer darkens the element.
+// in the Update of the frame the pointer went up. While held, its canvas draws the element darker.
 #pragma once
 
 #include "engine/core/component.h"
