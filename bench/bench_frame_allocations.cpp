@@ -6,15 +6,15 @@
 // kSettleFrames after the last scene load (a death's reload included), since a load builds a scene.
 // Each scene runs twice: without a trace, and with one written to a file as --trace writes it
 // (the writer keeps its line's buffer). Played runs also count the frames in which the heels let
-// go (a jump: the body set free, the feet's reattachment delayed), apart, from the second on (the
-// first may make what later ones reuse).
+// go (a jump: the body set free, the feet's reattachment delayed), apart, the first of the run
+// too: what a release needs (its routines' frames, its sounds) is made while the scene loads.
 //
 //   bench_frame_allocations              Google Benchmark counters per scene and way, played
 //                                        (BM_Played...) and left alone (BM_LeftAlone...)
 //   bench_frame_allocations --check [i]  each scene (or scene i only) left alone, with and without
 //                                        a trace, and played with its solution; exit status 1 if
 //                                        any steady frame left alone allocated, or any release of
-//                                        the heels after the first (the guard that `make test` runs)
+//                                        the heels, the first included (the guard `make test` runs)
 // HW_ALLOC_BACKTRACE=1 prints the call stack of each allocation in a steady frame.
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,8 @@ struct Count {
   long firstAllocatingFrame = -1;
   long loads = 0;
   long releases = 0;                 // steady frames in which the heels let go
-  long long releaseAllocations = 0;  // made in those frames, the first release left out
+  long long releaseAllocations = 0;  // made in those frames, the first release included
+  long long firstReleaseAllocations = 0;
   long allocatingReleases = 0;
 };
 
@@ -107,10 +108,9 @@ Count Play(int buildIndex, bool traced, bool played) {
     }
     if (!steady) continue;
     if (attached && !HeelsAttached(e)) {
-      if (count.releases > 0) {
-        count.releaseAllocations += made;
-        if (made > 0) ++count.allocatingReleases;
-      }
+      if (count.releases == 0) count.firstReleaseAllocations = made;
+      count.releaseAllocations += made;
+      if (made > 0) ++count.allocatingReleases;
       ++count.releases;
     }
     ++count.steadyFrames;
@@ -136,7 +136,8 @@ void BM_Frames(benchmark::State& state, int buildIndex, bool traced, bool played
   state.counters["loads"] = static_cast<double>(c.loads);
   if (played) {
     state.counters["releases"] = static_cast<double>(c.releases);
-    state.counters["allocations_in_later_releases"] = static_cast<double>(c.releaseAllocations);
+    state.counters["allocations_in_releases"] = static_cast<double>(c.releaseAllocations);
+    state.counters["allocations_in_first_release"] = static_cast<double>(c.firstReleaseAllocations);
   }
 }
 
@@ -160,18 +161,18 @@ int Check(const std::vector<std::string>& scenes, int only) {
                   c.firstAllocatingFrame);
       if (c.allocations > 0 || c.steadyFrames == 0) ++failed;
     }
-  std::printf("\n%-28s %8s %10s %12s\n", "played scene", "releases", "allocating", "allocations");
+  std::printf("\n%-28s %8s %10s %12s %6s\n", "played scene", "releases", "allocating", "allocations", "first");
   for (size_t i = 0; i < scenes.size(); ++i) {
     if (only >= 0 && static_cast<int>(i) != only) continue;
     if (!app::LoadSolution(AssetsDir(), scenes[i])) continue;
     const Count c = Play(static_cast<int>(i), false, true);
-    std::printf("%-28s %8ld %10ld %12lld\n", (std::to_string(i) + ":" + scenes[i]).c_str(), c.releases,
-                c.allocatingReleases, c.releaseAllocations);
+    std::printf("%-28s %8ld %10ld %12lld %6lld\n", (std::to_string(i) + ":" + scenes[i]).c_str(), c.releases,
+                c.allocatingReleases, c.releaseAllocations, c.firstReleaseAllocations);
     if (c.releaseAllocations > 0) ++failed;
   }
   if (failed)
     std::printf(
-        "%d runs allocated in a steady frame left alone or in a later release of the heels (or had no steady frame)\n",
+        "%d runs allocated in a steady frame left alone or in a release of the heels (or had no steady frame)\n",
         failed);
   return failed ? 1 : 0;
 }

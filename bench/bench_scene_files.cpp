@@ -1,18 +1,25 @@
 // Scene files at scale: unloading a scene of many objects (once quadratic: each root was found by
 // a linear search and erased from the front), loading a scene whose objects share one template
-// (read and parsed once per load), and one whose objects all refer to one another.
+// (read and parsed once per load), and one whose objects all refer to one another; and each
+// shipped scene loaded as the headless game loads it, as the first load of a fresh engine (what
+// the scene's sources and bursts make ready for play, their clips read, is part of it).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/lib/app_options.h"
+#include "app/lib/component_catalogue.h"
+#include "app/lib/game_setup.h"
+#include "app/lib/temporary_folder.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
-#include "app/lib/component_catalogue.h"
 
 namespace {
 
@@ -76,6 +83,44 @@ void BM_LoadCrossReferences(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCrossReferences)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
+std::string AssetsDir() {
+  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
+  return (std::filesystem::path(HW_SOURCE_DIR) / "assets").string();
+}
+
+void BM_LoadShippedScene(benchmark::State& state, int buildIndex) {
+  app::TemporaryFolder data("heelwalker-bench");
+  app::AppOptions options;
+  options.assetsDir = AssetsDir();
+  options.dataDir = data.Path();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = app::CreateGameEngine(options);
+    state.ResumeTiming();
+    e->LoadFirstScene(buildIndex);
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<std::string> scenes;
+  {
+    engine::EngineOptions options;
+    options.echoLog = false;
+    engine::Engine e(options);
+    e.scenes().LoadBuildList(AssetsDir());
+    scenes = e.scenes().BuildList();
+  }
+  for (size_t i = 0; i < scenes.size(); ++i)
+    benchmark::RegisterBenchmark(("BM_LoadShippedScene/" + std::to_string(i) + ":" + scenes[i]).c_str(),
+                                 BM_LoadShippedScene, static_cast<int>(i))
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

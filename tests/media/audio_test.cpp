@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "media_fixture.h"
+#include "tests/support/test_engine.h"
 #include "tests/support/wave_device.h"
 
 namespace engine::test {
@@ -115,6 +116,27 @@ TEST_F(AudioTest, WithoutADeviceSourcesPlaySilentlyAndKeepTime) {
   EXPECT_FALSE(s.isPlaying());
   Log::SetSink(old);
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+// A source reads its clip when it wakes with its scene, so that its first play in a frame reads
+// no file: the file may even be gone by then. A clip that cannot be read is named at that time.
+TEST_F(AudioTest, ASourceReadsItsClipWhenItWakesAndAMissingOneIsNamedThen) {
+  StartEngine(64, 64, /*withWindow=*/false);
+  hwtest::LogCapture log;
+  GameObject& o = engine->scenes().Active().CreateObject("Speaker");
+  AudioSource& read = o.AddComponent<AudioSource>();
+  read.clip = (dir / "tone.wav").string();
+  AudioSource& missing = o.AddComponent<AudioSource>();
+  missing.clip = (dir / "none.wav").string();
+  engine->Awaken(o);
+  EXPECT_EQ(log.Count("sound clip"), 1);
+  EXPECT_TRUE(log.Contains("sound clip \"" + missing.clip + "\""));
+  fs::remove(dir / "tone.wav");
+  read.Play();
+  EXPECT_TRUE(read.isPlaying());
+  missing.Play();
+  EXPECT_FALSE(missing.isPlaying());
+  EXPECT_EQ(log.Count("sound clip"), 1) << "named once, however often it is played";
 }
 
 TEST(SoundClipsTest, EveryShippedClipLoadsAndSoundsBriefly) {

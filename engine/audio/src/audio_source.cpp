@@ -24,6 +24,8 @@ void AudioSource::Describe(ComponentType<AudioSource>& t) {
 }
 
 void AudioSource::Awake() {
+  // The clip is read and handed to the device with the scene, not on its first play in a frame.
+  if (!clip.empty()) Engine::Current().Subsystem<AudioSystem>().Buffer(clip);
   if (playOnAwake) Play();
 }
 

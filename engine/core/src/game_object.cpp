@@ -53,6 +53,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   activeSelf_ = active;
+  transform_.TouchTree();
   RefreshActive();
 }
 
@@ -60,6 +61,7 @@ void GameObject::ParentChanged() { RefreshActive(); }
 
 void GameObject::InitActive(bool activeSelf) {
   activeSelf_ = activeSelf;
+  transform_.TouchTree();
   Transform* p = transform_.Parent();
   activeInHierarchy_ = !prototype_ && activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
 }
@@ -114,11 +116,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
   }
   components_.push_back(std::move(component));
+  transform_.TouchTree();
   if (awoken_ && activeInHierarchy_) Engine::Current().AwakenComponent(c);
 }
 
 void GameObject::RemoveDestroyedComponents() {
-  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroying(); });
+  if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroying(); }) > 0)
+    transform_.TouchTree();
 }
 
 void Destroy(GameObject* object) {

@@ -30,21 +30,29 @@ thread_local FreeFrame* freeFrames[kClasses + 1] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
+// A few at once, so that routines of this size running side by side later (a delayed job started
+// while another waits) find theirs; the chunk is never returned.
+void MakeChunk(std::size_t cls) {
+  char* chunk = static_cast<char*>(::operator new(kChunk* cls* kStep));
+  for (std::size_t i = 0; i < kChunk; ++i) {
+    auto* f = reinterpret_cast<FreeFrame*>(chunk + i * cls * kStep);
+    f->next = freeFrames[cls];
+    freeFrames[cls] = f;
+  }
+}
+
 }  // namespace
+
+void Prepare(std::size_t upTo) {
+  const std::size_t last = ClassOf(upTo) < kClasses ? ClassOf(upTo) : kClasses;
+  for (std::size_t cls = 1; cls <= last; ++cls)
+    if (!freeFrames[cls]) MakeChunk(cls);
+}
 
 void* Allocate(std::size_t size) {
   const std::size_t cls = ClassOf(size);
   if (cls > kClasses) return ::operator new(size);
-  if (!freeFrames[cls]) {
-    // A few at once, so that routines of this size running side by side later (a delayed job
-    // started while another waits) find theirs; the chunk is never returned.
-    char* chunk = static_cast<char*>(::operator new(kChunk* cls* kStep));
-    for (std::size_t i = 0; i < kChunk; ++i) {
-      auto* f = reinterpret_cast<FreeFrame*>(chunk + i * cls * kStep);
-      f->next = freeFrames[cls];
-      freeFrames[cls] = f;
-    }
-  }
+  if (!freeFrames[cls]) MakeChunk(cls);
   FreeFrame* f = freeFrames[cls];
   freeFrames[cls] = f->next;
   return f;
@@ -64,6 +72,7 @@ void Release(void* frame, std::size_t size) noexcept {
 
 #else
 
+void Prepare(std::size_t) {}
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Release(void* frame, std::size_t) noexcept { ::operator delete(frame); }
 

@@ -1,5 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
+#include "engine/core/routine_frames.h"
+
 #include <exception>
 
 #include "engine/core/clock.h"
@@ -32,6 +34,9 @@ RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
     node.mapped().reserve(4);
     spareOwners_.push_back(std::move(node));
   }
+  // The game's routines keep frames of 100-odd bytes; a few of each size up to half a kilobyte
+  // cost about 18 KB once a thread.
+  RoutineFrames::Prepare(512);
 }
 
 RoutineScheduler::~RoutineScheduler() {

@@ -122,9 +122,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 p = Position();
   Quaternion r = Rotation();
   Vector3 s = LossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_->TouchTree();
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->TouchTree();
+  }
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);

@@ -1,5 +1,7 @@
 #include "physics_world.h"
 
+#include "bullet_memory.h"
+
 namespace engine {
 
 namespace {
@@ -66,6 +68,7 @@ struct ReleaseEveryPair final : btOverlapCallback {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
+  PrepareBulletMemory();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();

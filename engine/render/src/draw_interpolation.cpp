@@ -35,18 +35,28 @@ bool StepPoses::Drawn(const Transform& t, std::int64_t lastStep, float alpha, Ve
   return true;
 }
 
-void DrawInterpolation::OnEnable() { Engine::Current().Subsystem<DrawPoses>().Add(*this); }
+void DrawInterpolation::OnEnable() {
+  listed_ = false;
+  Engine::Current().Subsystem<DrawPoses>().Add(*this);
+}
 
 void DrawInterpolation::OnDisable() {
   if (DrawPoses* d = Engine::Current().FindSubsystem<DrawPoses>()) d->Remove(*this);
   own_.step = -1;
+  listed_ = false;
 }
 
 void DrawInterpolation::RecordStep(std::int64_t step) {
   own_.Record(transform(), step, snapDistance);
-  gameObject().GetComponentsInChildren(renderers_);
+  const std::uint64_t version = transform().TreeVersion();
+  if (!listed_ || version != listedVersion_) {
+    gameObject().GetComponentsInChildren(renderers_);
+    listedVersion_ = version;
+    listed_ = true;
+  }
+  // A mesh told to go stays listed until the end of the frame frees it, which changes the version.
   for (MeshRenderer* r : renderers_)
-    r->DrawPoseRecord().Record(r->transform(), step, snapDistance);
+    if (!r->IsDestroying()) r->DrawPoseRecord().Record(r->transform(), step, snapDistance);
 }
 
 void DrawInterpolation::DrawnPose(const Transform& t, Vector3& position, Quaternion& rotation) {

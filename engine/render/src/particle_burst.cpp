@@ -1,5 +1,6 @@
 #include "engine/render/particle_burst.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -25,6 +26,11 @@ void ParticleBurst::Describe(ComponentType<ParticleBurst>& t) {
   t.Method("EmitCount", &ParticleBurst::EmitCount);
 }
 
+void ParticleBurst::Awake() {
+  // Room for two bursts alive at once (one emitted while the last fades), made with the scene.
+  particles_.reserve(2 * static_cast<size_t>(std::clamp(count, 0, kMostAtOnce)));
+}
+
 void ParticleBurst::Start() {
   if (emitOnStart) Emit();
 }
@@ -37,7 +43,7 @@ void ParticleBurst::EmitCount(int n) {
     seeded_ = true;
   }
   // A burst never holds more than a few thousand quads, whatever a scene asks for.
-  if (n > 2000) n = 2000;
+  if (n > kMostAtOnce) n = kMostAtOnce;
   const Vector3 origin = transform().Position();
   Vector3 dir = transform().TransformDirection(direction).Normalized();
   if (dir == Vector3{}) dir = Vector3::Up();

@@ -73,6 +73,7 @@ void Scene::EraseEach(const std::vector<GameObject*>& objects) {
     if (parent.losingChildren_++ == 0) parents.emplace_back(&parent, &o->transform_);
   }
   for (auto [parent, first] : parents) {
+    parent->transform_.TouchTree();
     auto& children = parent->transform_.children_;
     if (parent->losingChildren_ == 1)
       std::erase(children, first);

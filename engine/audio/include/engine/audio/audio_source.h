@@ -22,10 +22,10 @@ class AudioSource : public Component {
 
   static void Describe(ComponentType<AudioSource>& t);
 
-  // Awake: plays at once when playOnAwake. Update (each frame): applies pitch, volume and loop to
-  // the playing sound. OnDisable: stops. OnDestroy: gives the device's source back. The destructor
-  // gives it back too, for a source told to Play on an object that was never awoken: the engine
-  // runs no OnDisable or OnDestroy for it, and its loop would sound until the device closes.
+  // Awake: reads the clip (once per path for the engine) and plays at once when playOnAwake. Update (each frame):
+  // applies pitch, volume and loop to the playing sound. OnDisable: stops. OnDestroy: gives the device's source back.
+  // The destructor gives it back too, for a source told to Play on an object that was never awoken: the engine runs no
+  // OnDisable or OnDestroy for it, and its loop would sound until the device closes.
   ~AudioSource() override;
   void Awake() override;
   void Update() override;

@@ -9,6 +9,9 @@
 
 namespace engine::RoutineFrames {
 
+// Makes frames of every size up to upTo bytes on this thread now, where there are none yet, so
+// that the first routine of a size in play finds one (a release of the heels starts two).
+void Prepare(std::size_t upTo);
 void* Allocate(std::size_t size);
 void Release(void* frame, std::size_t size) noexcept;
 

@@ -72,6 +72,10 @@ class Transform {
 
   // Grows every time this transform's local values or parent change (not when an ancestor moves).
   std::uint32_t Version() const { return version_; }
+  // Grows every time what a walk of the objects under this one finds may change: a child comes or
+  // goes anywhere below, an object here or below gains or loses a component, or is switched on or
+  // off. Poses do not count. Lets a list gathered from the hierarchy be kept until this moves.
+  std::uint64_t TreeVersion() const { return treeVersion_; }
 
  private:
   friend class GameObject;
@@ -86,6 +90,10 @@ class Transform {
   void Invalidate();
   // Recomposes the world pose from the parent's if stale.
   void Refresh() const;
+  // This transform's tree version and every ancestor's grow.
+  void TouchTree() {
+    for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -94,6 +102,7 @@ class Transform {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   std::uint32_t version_ = 0;
+  std::uint64_t treeVersion_ = 0;
   mutable bool stale_ = true;
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};

@@ -54,7 +54,11 @@ class DrawInterpolation : public Component {
 
  private:
   StepPoses own_;
-  std::vector<MeshRenderer*> renderers_;  // kept between steps, so a step allocates nothing
+  // The meshes under it, gathered again only when the hierarchy under it changes (its tree
+  // version): a tall heel stack would otherwise be walked every step.
+  std::vector<MeshRenderer*> renderers_;
+  std::uint64_t listedVersion_ = 0;
+  bool listed_ = false;
 };
 
 // The recording: every enabled DrawInterpolation, after every fixed step, and the frame's share

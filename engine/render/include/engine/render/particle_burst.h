@@ -37,8 +37,10 @@ class ParticleBurst : public Component {
 
   static void Describe(ComponentType<ParticleBurst>& t);
 
-  // Start: one burst when emitOnStart. Update (each frame, game time): moves, ages and drops the
-  // particles; the renderer draws what is left after the frame's LateUpdate.
+  // Awake: makes room for the particles of two bursts. Start: one burst when emitOnStart. Update
+  // (each frame, game time): moves, ages and drops the particles; the renderer draws what is left
+  // after the frame's LateUpdate.
+  void Awake() override;
   void Start() override;
   void Update() override;
   void Emit();
@@ -46,6 +48,7 @@ class ParticleBurst : public Component {
   void EmitCount(int n);
 
   const std::vector<Particle>& Particles() const { return particles_; }
+  static constexpr int kMostAtOnce = 2000;  // particles of one burst, whatever a scene asks for
 
  private:
   std::vector<Particle> particles_;
