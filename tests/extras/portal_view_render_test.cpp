@@ -97,4 +97,60 @@ TEST(PortalViewRender, TheOpeningShowsWhatLiesBeyondTheExit) {
   window.reset();
 }
 
+// A box standing behind the entry is painted over by the opening wherever it would show when it
+// lies wholly beyond the entry's plane and inside the opening on screen: it is then not drawn at
+// all, and the frame is the same to the byte as without it. Straddling the opening's edge, or on
+// the camera's side of the plane, it is drawn.
+TEST(PortalViewRender, WhatTheOpeningPaintsOverIsNotDrawn) {
+  const int w = 320, h = 320;
+  std::string error;
+  std::unique_ptr<GLWindow> window = hwtest::OpenOffscreenWindow(w, h, &error);
+  ASSERT_TRUE(window) << error;
+  {
+    hwtest::TestEngine e;
+    engine::InputState::Of(*e).SetScreenSize(w, h);
+    // The far plane keeps the box out of the view through the pair (it lies 60 m beyond the exit
+    // there), so that only the main view's calls change.
+    std::string scene = kScene;
+    scene.replace(scene.find(R"("fieldOfView": 50)"), 17, R"("fieldOfView": 50, "farClipPlane": 40)");
+    scene.insert(scene.rfind(']'), R"(, {"name": "Box", "position": [0, 1.5, 2], "scale": [0.5, 0.5, 0.5],
+      "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": false,
+                      "materials": [{"color": "#ffff20", "unlit": true}]}]})");
+    e.LoadSceneText(scene);
+    e.Frames(1);
+    RenderSystem& r = e->Subsystem<RenderSystem>();
+    GameObject* box = GameObject::Find("Box");
+    ASSERT_NE(box, nullptr);
+    box->SetActive(false);
+    ASSERT_TRUE(r.DrawFrame());
+    const std::vector<std::uint8_t> without = r.ReadPixels();
+    const int callsWithout = r.LastFrameStats().drawCalls;
+    ASSERT_EQ(r.LastFrameStats().remoteViews, 1);
+    box->SetActive(true);
+    struct Case {
+      const char* where;
+      Vector3 position;
+      bool drawn;
+    };
+    const Case cases[] = {
+        {"behind the entry, inside the opening", {0, 1.5f, 2}, false},
+        {"behind the entry, near a corner of the opening but inside", {0.9f, 2.3f, 0.6f}, false},
+        {"behind the entry, across the opening's edge", {1.5f, 1.5f, 2}, true},
+        {"behind the entry, just touching its plane", {0, 1.5f, 0.3f}, true},
+        {"on the camera's side of the entry", {0, 1.5f, -1}, true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.where);
+      box->transform().SetPosition(c.position);
+      ASSERT_TRUE(r.DrawFrame());
+      EXPECT_EQ(r.LastFrameStats().drawCalls, callsWithout + (c.drawn ? 1 : 0));
+      if (!c.drawn) {
+        EXPECT_TRUE(r.ReadPixels() == without) << "the frame changed";
+      }
+    }
+    r.ReleaseGpu();
+  }
+  window.reset();
+}
+
 }  // namespace

@@ -61,8 +61,12 @@ bool QuadInView(const glm::mat4& viewProj, const glm::mat4& model) {
 
 // The rectangle of the screen (normalised device coordinates, x0, y0, x1, y1) that the unit quad
 // under model covers once clipped to the view volume, as GL clips it, widened by `margin`; false
-// when nothing of it is left (then the surface draws no pixel and its view is not needed).
-bool QuadScreenRect(const glm::mat4& viewProj, const glm::mat4& model, glm::vec2 margin, glm::vec4& rect) {
+// when nothing of it is left (then the surface draws no pixel and its view is not needed). The
+// clipped outline itself goes to `outline` (up to 16 corners, in normalised device coordinates);
+// `outlineCorners` is 0 when it could not be worked out.
+bool QuadScreenRect(const glm::mat4& viewProj, const glm::mat4& model, glm::vec2 margin, glm::vec4& rect,
+                    glm::vec2 (&outline)[16], int& outlineCorners) {
+  outlineCorners = 0;
   const glm::vec4 corners[4] = {{-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}, {-0.5f, 0.5f, 0, 1}};
   // Sutherland-Hodgman in clip space against the six planes w ± x, w ± y, w ± z ≥ 0.
   glm::vec4 a[16], b[16];
@@ -87,12 +91,15 @@ bool QuadScreenRect(const glm::mat4& viewProj, const glm::mat4& model, glm::vec2
   for (int i = 0; i < n; ++i) {
     if (a[i].w <= 1e-6f) {  // degenerate: keep the whole screen rather than guess
       rect = {-1, -1, 1, 1};
+      outlineCorners = 0;
       return true;
     }
     const glm::vec2 ndc(a[i].x / a[i].w, a[i].y / a[i].w);
     lo = glm::min(lo, ndc);
     hi = glm::max(hi, ndc);
+    outline[i] = ndc;
   }
+  outlineCorners = n;
   lo = glm::clamp(lo - margin, glm::vec2(-1), glm::vec2(1));
   hi = glm::clamp(hi + margin, glm::vec2(-1), glm::vec2(1));
   rect = {lo.x, lo.y, hi.x, hi.y};
@@ -144,6 +151,7 @@ void RemoteViewPass::Resize(Slot& s, int width, int height) {
 
 View RemoteViewPass::EyeView(const View& main, Vector3 eye, Quaternion rotation, Vector3 clipPoint, Vector3 clipNormal) {
   View v = main;
+  v.coverCount = 0;  // no surface is drawn inside a view
   v.cameraPosition = eye;
   v.cameraRight = rotation * Vector3::Right();
   v.cameraUp = rotation * Vector3::Up();
@@ -196,13 +204,17 @@ void RemoteViewPass::DrawViews(const View& main, const std::vector<RemoteView*>&
     // outside the opening's rectangle is neither drawn nor casts a shadow there.
     const glm::vec2 margin(4.0f / static_cast<float>(main.width), 4.0f / static_cast<float>(main.height));
     glm::vec4 rect;
-    if (!QuadScreenRect(main.viewProj, model, margin, rect)) continue;
+    glm::vec2 outline[16];
+    int corners = 0;
+    if (!QuadScreenRect(main.viewProj, model, margin, rect, outline, corners)) continue;
     RemoteView::Eye eye;
     if (!r->RemoteEye(main.cameraPosition, cameraRotation, eye)) continue;
     Slot& s = slots_[used++];
     Resize(s, main.width, main.height);
     s.surfaceModel = model;
     s.drawn = true;
+    s.cover = View::Cover{};
+    if (corners >= 3) SetCover(main, model, outline, corners, s.cover);
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     glViewport(0, 0, s.width, s.height);
     glClearColor(main.horizon.r, main.horizon.g, main.horizon.b, 1);
@@ -214,6 +226,40 @@ void RemoteViewPass::DrawViews(const View& main, const std::vector<RemoteView*>&
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, main.width, main.height);
+}
+
+void RemoteViewPass::SetCover(const View& main, const glm::mat4& model, const glm::vec2 (&outline)[16], int corners,
+                              View::Cover& cover) {
+  // The surface's plane, turned so that the camera's side is positive; a camera (almost) in the
+  // plane sees the surface edge on, and nothing is covered.
+  glm::vec3 n = glm::vec3(model[2]);
+  const float length = glm::length(n);
+  if (length < 1e-6f) return;
+  n /= length;
+  const glm::vec3 at(model[3]);
+  const glm::vec3 camera(main.cameraPosition.x, main.cameraPosition.y, main.cameraPosition.z);
+  float side = glm::dot(n, camera - at);
+  if (std::fabs(side) < 1e-3f) return;
+  if (side < 0) n = -n;
+  glm::vec2 px[16];
+  float area = 0;
+  for (int i = 0; i < corners; ++i)
+    px[i] = {(outline[i].x + 1) * 0.5f * static_cast<float>(main.width),
+             (outline[i].y + 1) * 0.5f * static_cast<float>(main.height)};
+  for (int i = 0; i < corners; ++i) {
+    const glm::vec2 p = px[i], q = px[(i + 1) % corners];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (std::fabs(area) < 1.0f) return;
+  for (int i = 0; i < corners; ++i) cover.outline[i] = area > 0 ? px[i] : px[corners - 1 - i];
+  cover.plane = glm::vec4(n, -glm::dot(n, at));
+  cover.corners = corners;
+}
+
+void RemoteViewPass::CoverWithSurfaces(View& main) const {
+  main.coverCount = 0;
+  for (const Slot& s : slots_)
+    if (s.drawn && s.cover.corners >= 3 && main.coverCount < View::kMaxCovers) main.covers[main.coverCount++] = s.cover;
 }
 
 void RemoteViewPass::DrawSurfaces(const View& main, FrameStats& stats) {

@@ -1,7 +1,8 @@
 // RemoteViewPass: draws the views of the frame's RemoteView surfaces. DrawViews runs before the
 // frame's scene pass and renders the scene once for each surface that the main camera sees, into
 // a texture of its own; DrawSurfaces runs after the opaque scene and lays each texture onto its
-// surface, depth-tested against the scene. Surfaces are not drawn inside the remote views
+// surface, depth-tested against the scene; CoverWithSurfaces, between the two, tells the main
+// view's scene pass which surfaces will paint over what lies behind them. Surfaces are not drawn inside the remote views
 // themselves (a portal seen through a portal shows as its frame only). At most kMaxViews
 // surfaces are drawn a frame, nearest first.
 #pragma once
@@ -36,6 +37,8 @@ class RemoteViewPass {
   // Leaves the frame buffer that was bound when it was called bound again, with its viewport.
   void DrawViews(const View& main, const std::vector<RemoteView*>& surfaces, ScenePass& scene,
                  const std::vector<MeshRenderer*>& renderers, TextureCache& textures, FrameStats& stats);
+  // After DrawViews: hands the main view the surfaces that will be drawn over it (View::covers).
+  void CoverWithSurfaces(View& main) const;
   void DrawSurfaces(const View& main, FrameStats& stats);
 
   // The view a surface's camera sees: the main view moved to the eye, with an oblique near plane
@@ -49,7 +52,12 @@ class RemoteViewPass {
     int width = 0, height = 0;
     glm::mat4 surfaceModel{1};
     bool drawn = false;
+    View::Cover cover;  // corners 0: covers nothing this frame
   };
+  // The cover of a surface drawn over the main view: its plane and its outline (normalised device
+  // coordinates) in pixels, counter-clockwise; left empty when the surface is seen edge on.
+  static void SetCover(const View& main, const glm::mat4& model, const glm::vec2 (&outline)[16], int corners,
+                       View::Cover& cover);
   void Resize(Slot& s, int width, int height);
   void Release(Slot& s);
 

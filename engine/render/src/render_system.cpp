@@ -170,9 +170,10 @@ bool RenderSystem::DrawFrame() {
   try {
     target_->Resize(w, h);
     target_->Bind();
-    const View view = View::From(Camera::main(), light, target_->Width(), target_->Height());
+    View view = View::From(Camera::main(), light, target_->Width(), target_->Height());
     // Views through portals first: their surfaces show them in the frame drawn next.
     remote_->DrawViews(view, remoteViews_, *scene_, renderers, *textures_, stats_);
+    remote_->CoverWithSurfaces(view);
     glClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->Draw(view, renderers, *textures_, stats_);

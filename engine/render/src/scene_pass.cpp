@@ -66,6 +66,40 @@ glm::mat4 Narrowed(const glm::mat4& viewProj, const glm::vec4& rect) {
 // How far along the light a shadow is followed: the depth of the light's box.
 constexpr float kShadowReach = 300.0f;
 
+// Whether a surface drawn over the view afterwards paints over every pixel the sphere can reach:
+// the sphere lies wholly beyond the surface's plane (with room to spare for the depth buffer's
+// rounding) and the box around it projects inside the surface's outline (a convex outline holds
+// the projection of the box when it holds its corners), a few pixels in from its edges.
+bool Covered(const View& v, const glm::vec3& c, float r) {
+  constexpr float kDepthRoom = 0.1f;  // metres
+  constexpr float kEdgeRoom = 3.0f;   // pixels
+  for (int k = 0; k < v.coverCount; ++k) {
+    const View::Cover& cover = v.covers[k];
+    if (glm::dot(glm::vec3(cover.plane), c) + cover.plane.w > -(r + kDepthRoom)) continue;
+    bool inside = true;
+    for (int corner = 0; corner < 8 && inside; ++corner) {
+      const glm::vec3 p = c + r * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+      const glm::vec4 clip = v.viewProj * glm::vec4(p, 1);
+      if (clip.w <= 1e-4f) {
+        inside = false;
+        break;
+      }
+      const glm::vec2 px((clip.x / clip.w + 1) * 0.5f * static_cast<float>(v.width),
+                         (clip.y / clip.w + 1) * 0.5f * static_cast<float>(v.height));
+      for (int i = 0; i < cover.corners && inside; ++i) {
+        const glm::vec2 a = cover.outline[i], b = cover.outline[(i + 1) % cover.corners];
+        const glm::vec2 edge = b - a;
+        const float length = glm::length(edge);
+        if (length < 1e-6f) continue;
+        // Left of a counter-clockwise edge is inside.
+        inside = (edge.x * (px.y - a.y) - edge.y * (px.x - a.x)) / length >= kEdgeRoom;
+      }
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
 float MaxAbs(Vector3 v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
 }  // namespace
 
@@ -267,7 +301,7 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
     const Vector3 c = r->transform().TransformPoint(r->LocalBoundsCentre());
     const glm::vec3 centre(c.x, c.y, c.z);
     const float radius = r->LocalBoundsRadius() * MaxAbs(r->transform().LossyScale());
-    const bool visible = view.Touches(centre, radius);
+    const bool visible = view.Touches(centre, radius) && !Covered(v, centre, radius);
     const float dist = Vector3::Distance(r->transform().Position(), v.cameraPosition);
     const SubMesh whole{0, mesh->IndexCount()};
     const bool split = r->mesh == MeshKind::Custom && !r->SubMeshes().empty();

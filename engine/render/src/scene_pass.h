@@ -1,5 +1,6 @@
 // ScenePass: draws the 3D part of a frame — the sky, the directional light's shadow map, the
-// opaque renderers, then the translucent ones from far to near. The shadow map draws the casters
+// opaque renderers, then the translucent ones from far to near (leaving out in colour what a
+// portal's opening drawn afterwards paints over: View::covers). The shadow map draws the casters
 // of one mesh and index range in one instanced call, since a depth map does not depend on order. GPU meshes are kept per
 // primitive kind and per renderer with a mesh from code (re-uploaded when it changes).
 #pragma once

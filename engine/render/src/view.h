@@ -31,6 +31,17 @@ struct View {
   // show: a view through an opening is only seen through it, so what lies outside its rectangle on
   // screen is neither drawn nor shadowed. The whole screen by default.
   glm::vec4 screenRect{-1, -1, 1, 1};
+  // Opaque surfaces drawn over this view's scene afterwards (the openings of portals, each showing
+  // its own view): a renderer wholly beyond one's plane and inside its outline on screen would be
+  // painted over everywhere, so it is left out of the colour pass (it still casts its shadow).
+  struct Cover {
+    glm::vec4 plane{0};       // a·x + b·y + c·z + d, positive on the camera's side
+    glm::vec2 outline[16]{};  // the surface's outline on screen in pixels, convex, counter-clockwise
+    int corners = 0;
+  };
+  static constexpr int kMaxCovers = 4;
+  Cover covers[kMaxCovers];
+  int coverCount = 0;
 
   static View From(const Camera* camera, const Light* light, int width, int height);
 };
