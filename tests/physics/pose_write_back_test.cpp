@@ -109,4 +109,33 @@ TEST_F(PoseWriteBack, TheObjectStandsExactlyWhereItsBodyIs) {
   for (size_t i = 0; i < objects.size(); ++i) EXPECT_LT(objects[i]->transform().Position().y, cases[i].position.y);
 }
 
+// A body on a child object of another body is written after its parent, whatever order Bullet
+// lists them in, so that it ends where the simulation has it and not moved along by its parent's
+// write: through becoming nested, its body switched off and on again while nested, and leaving.
+TEST_F(PoseWriteBack, ABodyUnderAnotherBodyEndsWhereItsBodyIs) {
+  Floor();
+  GameObject& child = Box("Child", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, true);  // made first: Bullet lists it first
+  GameObject& parent = Box("Parent", {2, 4, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto* childBody = child.GetComponent<Rigidbody>();
+  const auto expectWhereItsBodyIs = [&](const char* phase, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      Steps(1);
+      const Vector3 drawn = child.transform().Position(), simulated = childBody->Position();
+      ASSERT_NEAR(drawn.x, simulated.x, 1e-4f) << phase << ", step " << i;
+      ASSERT_NEAR(drawn.y, simulated.y, 1e-4f) << phase << ", step " << i;
+      ASSERT_NEAR(drawn.z, simulated.z, 1e-4f) << phase << ", step " << i;
+    }
+  };
+  expectWhereItsBodyIs("apart", 3);
+  child.transform().SetParent(&parent.transform(), true);
+  expectWhereItsBodyIs("nested", 20);
+  childBody->SetEnabled(false);
+  Steps(1);
+  childBody->SetEnabled(true);
+  expectWhereItsBodyIs("nested, its body back", 20);
+  child.transform().SetParent(nullptr, true);
+  expectWhereItsBodyIs("apart again", 20);
+  EXPECT_LT(parent.transform().Position().y, 4.0f);  // the parent fell meanwhile
+}
+
 }  // namespace hwtest

@@ -220,6 +220,7 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb, double dt) {
   if (!st.seenValid || t.Version() != st.seenVersion) {
     // Re-parenting shows in the version too.
     int depth = Depth(t);
+    if ((depth > 0) != (st.depth > 0)) depth > 0 ? ++nestedBodies : --nestedBodies;
     st.depth = depth;
   }
   FollowChildren(rb);

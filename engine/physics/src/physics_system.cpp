@@ -188,6 +188,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   if (st.system == this) return;
   st.system = this;
   st.transform = &body.transform();
+  if (st.depth > 0) ++impl_->nestedBodies;
   st.shapeDirty = true;
   st.seenValid = false;
   st.havePoses = false;
@@ -211,6 +212,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
   ++impl_->listenEpoch;
   impl_->bodies.Remove(body);
   impl_->interpolated.Remove(body);
+  if (st.depth > 0) --impl_->nestedBodies;
   // Bullet lists the bodies it moves only during a step; between steps the list is empty.
   auto& vm = impl_->moved;
   if (!vm.empty()) vm.erase(std::remove(vm.begin(), vm.end(), &body), vm.end());

@@ -142,6 +142,9 @@ struct PhysicsSystem::Impl {
   // child object of another is written after it, so that it ends where the simulation has it).
   void WriteBack();
   std::vector<Rigidbody*> writeOrder;  // kept storage for the write-back's order by depth
+  // Registered bodies on a child object of another (depth > 0): while there are none, the
+  // write-back's order is Bullet's and it needs no look at the depths.
+  size_t nestedBodies = 0;
   std::vector<size_t> depthStarts;
 
   // ---- colliders ----

@@ -29,7 +29,8 @@ bool PlainPose(const btTransform& t) {
 
 void PhysicsSystem::Impl::WriteBack() {
   int deepest = 0;
-  for (Rigidbody* rb : moved) deepest = std::max(deepest, rb->State().depth);
+  if (nestedBodies > 0)
+    for (Rigidbody* rb : moved) deepest = std::max(deepest, rb->State().depth);
   if (deepest > 0) {
     // By depth, keeping Bullet's order within a depth (a counting sort into kept storage).
     depthStarts.assign(static_cast<size_t>(deepest) + 2, 0);
