@@ -70,4 +70,35 @@ TEST_F(SceneLoading, PersistentObjectsSurviveLoads) {
   EXPECT_EQ(GameObject::Find("Keeper/Child"), c.Get());
 }
 
+// A child lives in its root's scene: put under an object of another scene, it moves there with what
+// is under it, so the level's unload takes whole trees (before, the tree was cut in half and the
+// surviving half kept a freed parent or child).
+TEST_F(SceneLoading, AnObjectPutUnderAnotherScenesObjectGoesWithThatScene) {
+  e->LoadFirstScene(0);
+  GameObject& keeper = GameObject::Create("Keeper");
+  DontDestroyOnLoad(keeper);
+  GameObject& fromLevel = GameObject::Create("FromLevel");
+  GameObject& under = GameObject::Create("Under");
+  under.transform().SetParent(&fromLevel.transform());
+  fromLevel.transform().SetParent(&keeper.transform());
+  GameObject& levelRoot = GameObject::Create("LevelRoot");
+  GameObject& leaver = GameObject::Create("Leaver");
+  DontDestroyOnLoad(leaver);
+  leaver.transform().SetParent(&levelRoot.transform());
+  EXPECT_TRUE(fromLevel.scene().IsPersistent());
+  EXPECT_TRUE(under.scene().IsPersistent()) << "the subtree moves with its root";
+  EXPECT_FALSE(leaver.scene().IsPersistent());
+  Ref<GameObject> k(keeper), f(fromLevel), u(under), r(levelRoot), l(leaver);
+
+  e.Frames(3);
+  ASSERT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+  EXPECT_TRUE(k.IsAlive());
+  EXPECT_TRUE(f.IsAlive());
+  EXPECT_TRUE(u.IsAlive());
+  EXPECT_EQ(GameObject::Find("Keeper/FromLevel/Under"), u.Get());
+  EXPECT_FALSE(r.IsAlive());
+  EXPECT_FALSE(l.IsAlive()) << "went with the level it was put under";
+  EXPECT_EQ(keeper.transform().Children().size(), 1u);
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 
@@ -138,6 +140,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto safe = [](float v, float d) { return d == 0.0f ? v : v / d; };
     localScale_ = {safe(s.x, ps.x), safe(s.y, ps.y), safe(s.z, ps.z)};
   }
+  // A child lives in its root's scene: one put under an object of another scene goes there with
+  // everything under it, so that a scene's unload takes whole trees and never frees half of one.
+  if (parent_ && &parent_->owner_->scene() != &owner_->scene() && !owner_->IsPrototype() &&
+      !parent_->owner_->IsPrototype())
+    if (Engine* e = Engine::TryCurrent()) e->scenes().MoveToScene(*owner_, parent_->owner_->scene());
   Touch();
   owner_->ParentChanged();
 }

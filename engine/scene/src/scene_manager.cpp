@@ -135,7 +135,12 @@ void SceneManagerImpl::Replace(std::unique_ptr<Scene> next) {
 void SceneManagerImpl::MakePersistent(GameObject& object) {
   if (&object.scene() == persistent_.get() || object.IsDestroying()) return;
   if (object.transform().Parent()) object.transform().SetParent(nullptr, true);
+  MoveToScene(object, *persistent_);
+}
+
+void SceneManagerImpl::MoveToScene(GameObject& object, Scene& to) {
   Scene& from = object.scene();
+  if (&from == &to) return;
   std::vector<GameObject*> subtree;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
     subtree.push_back(&o);
@@ -143,10 +148,10 @@ void SceneManagerImpl::MakePersistent(GameObject& object) {
   };
   collect(object);
   for (GameObject* o : subtree) {
-    auto owned = from.Release(*o);
-    if (owned) persistent_->Adopt(std::move(owned));
+    auto owned = o->scene().Release(*o);
+    if (owned) to.Adopt(std::move(owned));
   }
-  engine_.ForEachSubsystem([&](EngineSubsystem& s) { s.OnObjectMoved(object, from, *persistent_); });
+  engine_.ForEachSubsystem([&](EngineSubsystem& s) { s.OnObjectMoved(object, from, to); });
 }
 
 std::vector<Scene*> SceneManagerImpl::Loaded() { return {active_.get(), persistent_.get()}; }

@@ -51,6 +51,9 @@ class SceneManagerImpl {
   void ProcessPendingLoad();
 
   void MakePersistent(GameObject& object);
+  // Files object and everything under it into scene `to` (a child lives in its root's scene);
+  // the subsystems hear of it as of a persistent object's move. The hierarchy is left as it is.
+  void MoveToScene(GameObject& object, Scene& to);
   // Every loaded scene: the active one, then the persistent one.
   std::vector<Scene*> Loaded();
 
