@@ -17,6 +17,10 @@ class GpuMesh {
   // Draws indices [first, first + count) `instances` times in one call (gl_InstanceID 0, 1, ...).
   void DrawInstanced(int first, int count, int instances) const;
   int IndexCount() const { return indexCount_; }
+  // Orders meshes the same way in every run of a scene: GL hands out vertex array names in the
+  // order they are asked for, where addresses differ from run to run (and with them which of two
+  // surfaces at the same depth is drawn first).
+  unsigned SortKey() const { return vao_; }
 
  private:
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -218,7 +217,7 @@ glm::mat4 ScenePass::DrawShadowMap(const View& v, const std::vector<Item>& items
   }
   // The nearest depth wins whatever the order, so casters are grouped by what they draw.
   std::stable_sort(batch.begin(), batch.end(), [](const Item* a, const Item* b) {
-    if (a->mesh != b->mesh) return std::less<const GpuMesh*>()(a->mesh, b->mesh);
+    if (a->mesh != b->mesh) return a->mesh->SortKey() < b->mesh->SortKey();
     if (a->range.firstIndex != b->range.firstIndex) return a->range.firstIndex < b->range.firstIndex;
     return a->range.indexCount < b->range.indexCount;
   });
@@ -351,7 +350,7 @@ void ScenePass::Draw(const View& v, const std::vector<MeshRenderer*>& renderers,
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
     const auto slot = [](const Item& it) { return it.material - it.renderer->materials.data(); };
     if (slot(a) != slot(b)) return slot(a) < slot(b);
-    if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    if (a.mesh != b.mesh) return a.mesh->SortKey() < b.mesh->SortKey();
     if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
     if (a.range.indexCount != b.range.indexCount) return a.range.indexCount < b.range.indexCount;
     if (a.renderer->receiveShadows != b.renderer->receiveShadows) return b.renderer->receiveShadows;
