@@ -1,10 +1,10 @@
-#include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
 #include "engine/math/mathf.h"
 
 namespace engine {

@@ -1,4 +1,3 @@
-#include "engine/input/input_state.h"
 #include "engine/render/render_system.h"
 
 #include <SDL.h>
@@ -9,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_file.h"
 #include "light.h"
