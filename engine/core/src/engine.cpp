@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -16,6 +17,8 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+// The hook of each of the engine's passes (Engine::FramePass order).
+constexpr unsigned kPassHooks[] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookOnGUI};
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
@@ -35,11 +38,13 @@ void Engine::ScheduleOwnWork() {
   s.Add(FramePhase::Start, "Start", [this](double) { RunStarts(); });
   s.Add(FramePhase::StepStart, "Start", [this](double) { RunStarts(); });
   s.Add(FramePhase::UpdateStart, "Start", [this](double) { RunStarts(); });
-  s.Add(FramePhase::FixedUpdate, "FixedUpdate", [this](double) { ForEachLive("FixedUpdate", kHookFixedUpdate, &Component::FixedUpdate); });
-  s.Add(FramePhase::Update, "Update", [this](double) { ForEachLive("Update", kHookUpdate, &Component::Update); });
+  s.Add(FramePhase::FixedUpdate, "FixedUpdate",
+        [this](double) { ForEachHooked(kFixedUpdatePass, "FixedUpdate", &Component::FixedUpdate); });
+  s.Add(FramePhase::Update, "Update", [this](double) { ForEachHooked(kUpdatePass, "Update", &Component::Update); });
   s.Add(FramePhase::Routines, "routines", [this](double) { routines_->RunFrame(); });
   s.Add(FramePhase::Tweens, "tweens", [this](double) { UpdatePart(EnginePartSlot::Tweens); });
-  s.Add(FramePhase::LateUpdate, "LateUpdate", [this](double) { ForEachLive("LateUpdate", kHookLateUpdate, &Component::LateUpdate); });
+  s.Add(FramePhase::LateUpdate, "LateUpdate",
+        [this](double) { ForEachHooked(kLateUpdatePass, "LateUpdate", &Component::LateUpdate); });
   s.Add(FramePhase::Interface, "OnGUI", [this](double) { RunInterfacePass(); });
   s.Add(FramePhase::EndOfFrame, "end-of-frame routines", [this](double) { routines_->RunEndOfFrame(); });
   s.Add(FramePhase::Destruction, "destruction", [this](double) { ProcessDestruction(); });
@@ -95,6 +100,8 @@ void Engine::AwakenComponent(Component& c) {
   if (c.awoken_ || c.IsDestroying() || !c.gameObject().scene().IsAwake()) return;
   c.awoken_ = true;
   live_.push_back(&c);
+  for (unsigned pass = 0; pass < kFramePasses; ++pass)
+    if (c.HasHooks(kPassHooks[pass])) hooked_[pass].push_back(&c);
   pendingStart_.push_back(&c);
   Guard(c, "Awake", [&] { c.Awake(); });
   if (c.IsActiveAndEnabled() && !c.enabledNotified_) {
@@ -262,6 +269,7 @@ void Engine::CompactLive() {
   if (!liveDirty_) return;
   auto gone = [](Component* c) { return c->IsDestroying(); };
   std::erase_if(live_, gone);
+  for (auto& list : hooked_) std::erase_if(list, gone);
   std::erase_if(pendingStart_, gone);
   liveDirty_ = false;
 }
@@ -301,11 +309,13 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)()) {
-  size_t count = live_.size();  // components added during the pass wait for the next one
+void Engine::ForEachHooked(FramePass pass, const char* hook, void (Component::*fn)()) {
+  static_assert(std::size(kPassHooks) == kFramePasses);
+  const std::vector<Component*>& list = hooked_[pass];
+  size_t count = list.size();  // components added during the pass wait for the next one
   for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (!c->HasHooks(hookBit) || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    Component* c = list[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
     Guard(*c, hook, [&] { (c->*fn)(); });
   }
 }
@@ -370,10 +380,11 @@ void Engine::RunFixedSteps(FramePhase first, FramePhase end) {
 }
 
 void Engine::RunInterfacePass() {
-  size_t count = live_.size();
+  const std::vector<Component*>& list = hooked_[kGuiPass];
+  size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (!c->HasHooks(kHookOnGUI) || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    Component* c = list[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
     auto it = guiDepths_.find(c->GetInstanceID());
     guiDepth_ = it == guiDepths_.end() ? 0 : it->second;
     Guard(*c, "OnGUI", [&] { c->OnGUI(); });

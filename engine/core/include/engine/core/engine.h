@@ -175,7 +175,10 @@ class Engine {
   // The fixed-step phases [first, end), once per step the accumulator holds.
   void RunFixedSteps(FramePhase first, FramePhase end);
   void RunInterfacePass();
-  void ForEachLive(const char* hook, unsigned hookBit, void (Component::*fn)());
+  // The frame's passes of component hooks. Each has the list of awoken components whose type has
+  // its hook, in the order they were awoken, so that a pass reads only those and not every live one.
+  enum FramePass : unsigned { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kGuiPass, kFramePasses };
+  void ForEachHooked(FramePass pass, const char* hook, void (Component::*fn)());
   void ProcessDestruction();
   void CompactLive();
   void DestroyNow(GameObject& object);
@@ -200,6 +203,7 @@ class Engine {
   std::int64_t nextId_ = 1;
   std::int64_t objectsGone_ = 0;
   std::vector<Component*> live_;
+  std::vector<Component*> hooked_[kFramePasses];
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startPass_, startKeep_;  // RunStarts' kept storage
   bool inStarts_ = false;
