@@ -39,6 +39,7 @@
 #include "engine/scene/scene_manager.h"
 #include "ozk_utils/bool_condition.h"
 #include "ozk_vantrel/ragdoll/sticky_shoes.h"
+#include "bench/shipped_game.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ constexpr double kSeconds = 20;
 constexpr double kDt = 1.0 / 60;
 constexpr long kSettleFrames = 60;
 
-std::string AssetsDir() {
-  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
-  return (std::filesystem::path(HW_SOURCE_DIR) / "assets").string();
-}
+using hwbench::AssetsDir;
 
 struct Count {
   long steadyFrames = 0;
@@ -141,14 +139,6 @@ void BM_Frames(benchmark::State& state, int buildIndex, bool traced, bool played
   }
 }
 
-std::vector<std::string> BuildList() {
-  engine::EngineOptions options;
-  options.echoLog = false;
-  engine::Engine e(options);
-  e.scenes().LoadBuildList(AssetsDir());
-  return e.scenes().BuildList();
-}
-
 int Check(const std::vector<std::string>& scenes, int only) {
   int failed = 0;
   std::printf("%-28s %-8s %8s %10s %12s %8s %6s\n", "scene", "trace", "steady", "allocating", "allocations", "most", "first");
@@ -180,7 +170,7 @@ int Check(const std::vector<std::string>& scenes, int only) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> scenes = BuildList();
+  const std::vector<std::string> scenes = hwbench::ShippedScenes();
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--check") == 0) return Check(scenes, i + 1 < argc ? std::atoi(argv[i + 1]) : -1);
   for (bool played : {true, false})

@@ -20,13 +20,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "ozk_vantrel/ragdoll/sticky_shoes.h"
+#include "bench/shipped_game.h"
 
 namespace {
 
-std::string AssetsDir() {
-  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
-  return std::string(HW_SOURCE_DIR) + "/assets";
-}
+using hwbench::AssetsDir;
 
 struct StackRun {
   double stack = 0, frame = 0, level = 0;

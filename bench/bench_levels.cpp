@@ -27,6 +27,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
 #include "app/lib/component_catalogue.h"
+#include "bench/shipped_game.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ struct ThreadCpuClock {
 using Clock = ThreadCpuClock;
 using WallClock = std::chrono::steady_clock;
 
-std::string AssetsDir() {
-  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
+using hwbench::AssetsDir;
 
 template <class D>
 double Seconds(D d) {
@@ -188,14 +186,7 @@ void BM_Level(benchmark::State& state, int buildIndex, app::TimelineEvents solut
 int main(int argc, char** argv) {
   auto window = hwbench::OpenBenchWindow("bench_levels");
   if (!window) std::fprintf(stderr, "bench_levels: no GL context: drawn runs skipped\n");
-  std::vector<std::string> scenes;
-  {
-    engine::EngineOptions options;
-    options.echoLog = false;
-    engine::Engine e(options);
-    e.scenes().LoadBuildList(AssetsDir());
-    scenes = e.scenes().BuildList();
-  }
+  const std::vector<std::string> scenes = hwbench::ShippedScenes();
   for (size_t i = 0; i < scenes.size(); ++i) {
     auto solution = app::LoadSolution(AssetsDir(), scenes[i]);
     if (!solution) continue;

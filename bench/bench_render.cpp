@@ -19,13 +19,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/window/gl_window.h"
 #include "app/lib/component_catalogue.h"
+#include "bench/shipped_game.h"
 
 namespace {
 
-std::string AssetsDir() {
-  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
+using hwbench::AssetsDir;
 
 // The whole catalogue (the render module's types among them).
 void RegisterEverything(engine::ComponentRegistry& registry) { RegisterAllComponents(registry); }
@@ -87,11 +85,7 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   std::vector<std::string> scenes;
   try {
-    engine::EngineOptions options;
-    options.echoLog = false;
-    engine::Engine e(options);
-    e.scenes().LoadBuildList(AssetsDir());
-    scenes = e.scenes().BuildList();
+    scenes = hwbench::ShippedScenes();
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "bench_render: no build list: %s\n", ex.what());
   }

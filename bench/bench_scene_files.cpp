@@ -20,6 +20,7 @@
 #include "app/lib/temporary_folder.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "bench/shipped_game.h"
 
 namespace {
 
@@ -83,10 +84,7 @@ void BM_LoadCrossReferences(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCrossReferences)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
-std::string AssetsDir() {
-  if (const char* d = std::getenv("HW_ASSETS_DIR")) return d;
-  return (std::filesystem::path(HW_SOURCE_DIR) / "assets").string();
-}
+using hwbench::AssetsDir;
 
 void BM_LoadShippedScene(benchmark::State& state, int buildIndex) {
   app::TemporaryFolder data("heelwalker-bench");
@@ -107,14 +105,7 @@ void BM_LoadShippedScene(benchmark::State& state, int buildIndex) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> scenes;
-  {
-    engine::EngineOptions options;
-    options.echoLog = false;
-    engine::Engine e(options);
-    e.scenes().LoadBuildList(AssetsDir());
-    scenes = e.scenes().BuildList();
-  }
+  const std::vector<std::string> scenes = hwbench::ShippedScenes();
   for (size_t i = 0; i < scenes.size(); ++i)
     benchmark::RegisterBenchmark(("BM_LoadShippedScene/" + std::to_string(i) + ":" + scenes[i]).c_str(),
                                  BM_LoadShippedScene, static_cast<int>(i))
