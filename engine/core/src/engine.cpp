@@ -102,6 +102,7 @@ void Engine::AwakenComponent(Component& c) {
   live_.push_back(&c);
   for (unsigned pass = 0; pass < kFramePasses; ++pass)
     if (c.HasHooks(kPassHooks[pass])) hooked_[pass].push_back(&c);
+  if (c.HasHooks(kContactHooks)) ++contactHooked_;
   pendingStart_.push_back(&c);
   Guard(c, "Awake", [&] { c.Awake(); });
   if (c.IsActiveAndEnabled() && !c.enabledNotified_) {
@@ -268,7 +269,11 @@ void Engine::ProcessDestruction() {
 void Engine::CompactLive() {
   if (!liveDirty_) return;
   auto gone = [](Component* c) { return c->IsDestroying(); };
-  std::erase_if(live_, gone);
+  std::erase_if(live_, [this](Component* c) {
+    if (!c->IsDestroying()) return false;
+    if (c->HasHooks(kContactHooks)) --contactHooked_;
+    return true;
+  });
   for (auto& list : hooked_) std::erase_if(list, gone);
   std::erase_if(pendingStart_, gone);
   liveDirty_ = false;

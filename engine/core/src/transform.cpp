@@ -73,8 +73,15 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-  SetPosition(p);
-  SetRotation(q);
+  if (parent_) {
+    SetPosition(p);
+    SetRotation(q);
+    return;
+  }
+  // A root takes both as they come, in one change (the physics writes every moving body this way).
+  localPosition_ = p;
+  localRotation_ = q.Normalized();
+  Touch();
 }
 
 void Transform::SetForward(Vector3 v) { SetRotation(Quaternion::LookRotation(v, Vector3::Up())); }

@@ -110,6 +110,7 @@ void PhysicsSystem::Impl::EnsureShape(Collider& c) {
 
 void PhysicsSystem::Impl::RebuildBody(Rigidbody& rb) {
   BodyState& st = rb.State();
+  st.quiet = false;  // it may be a compound now
   PhysicsWorld* w = st.world;
   const size_t suspendedFrom = SuspendJoints(rb);
   if (w) {
@@ -209,6 +210,19 @@ void PhysicsSystem::Impl::FollowChildren(Rigidbody& rb) {
 
 void PhysicsSystem::Impl::SyncBody(Rigidbody& rb, double dt) {
   BodyState& st = rb.State();
+  if (!st.seenValid || st.transform->Version() != st.seenVersion) {
+    // Moved by hand: the colliders riding on this object, which the steps pass over, are looked at
+    // as the collider pass would have (a change of scale rebuilds the body just below). Backwards,
+    // since one that finds another body leaves the list (the last one, already seen, takes its place).
+    for (size_t i = st.attached.size(); i-- > 0;) {
+      if (i >= st.attached.size()) continue;
+      Collider* c = st.attached[i];
+      if (colliders.MarkOf(*c) == kFollower) {
+        colliders.SetMark(*c, 0);
+        ResolveCollider(*c);
+      }
+    }
+  }
   if (st.shapeDirty) RebuildBody(rb);
   // Layer changes and moves between scenes arrive through the engine's hooks (layer = -1).
   if (!st.world || st.layer < 0) {
@@ -246,6 +260,7 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb, double dt) {
     }
   }
   st.preStepVelocity = b.getLinearVelocity();
+  st.quiet = !rb.isKinematic_ && rb.drag_ == 0 && rb.angularDrag_ == 0 && !st.compound;
 }
 
 }  // namespace engine

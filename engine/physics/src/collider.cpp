@@ -36,6 +36,11 @@ void Collider::SetCenter(Vector3 c) {
 Rigidbody* Collider::attachedRigidbody() const {
   // Resolved at the last step, unless the hierarchy changed since.
   if (state_->registered && state_->seenValid && transform().Version() == state_->seenVersion) return state_->body;
+  // Riding on its body's own object, which nobody moved since the body's last step.
+  if (state_->registered && state_->seenValid && state_->body) {
+    const BodyState& bs = state_->body->State();
+    if (bs.transform == &transform() && bs.seenValid && transform().Version() == bs.seenVersion) return state_->body;
+  }
   for (const Transform* t = &transform(); t; t = t->Parent())
     if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
   return nullptr;
@@ -58,6 +63,7 @@ void Collider::ShapeChanged() {
   state_->standaloneDirty = true;
   state_->seenValid = false;
   if (state_->body) state_->body->State().shapeDirty = true;
+  if (state_->system) state_->system->ColliderShapeChanged(*this);
 }
 
 }  // namespace engine

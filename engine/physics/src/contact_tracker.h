@@ -42,6 +42,11 @@ class ContactTracker {
   void ColliderRemoved() { ++removals_; }
   // Adds the touching pairs of one world after its step.
   void Scan(PhysicsWorld& world);
+  // No pair is tracked and no event waits: a step in which nobody can hear a contact may pass
+  // the scan and the diff by, calling StepUnheard instead.
+  bool Idle() const { return previous_.empty() && events_.empty() && ended_.empty() && pending_.empty(); }
+  // What Diff does with nothing scanned and nothing tracked: the step's number moves on.
+  void StepUnheard() { ++epoch_; }
   // Compares the scanned pairs with the previous step's, fills the records of this step's events
   // and keeps the pairs; calls nothing.
   void Diff();

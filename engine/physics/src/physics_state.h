@@ -30,10 +30,12 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 inline btTransform ToBt(Vector3 p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // Stored in every Bullet collision object's user pointer: who it stands for.
+struct BodyState;
 struct PhysicsHandle {
   enum class Kind { Body, Static, Trigger };
   Kind kind = Kind::Static;
   Rigidbody* body = nullptr;        // the body itself, or the body a trigger follows
+  BodyState* state = nullptr;       // a body's own handle: the state it sits in
   Collider* collider = nullptr;     // the one collider of a standalone object or of a single-shape body
   std::vector<Collider*>* children = nullptr;  // compound child index -> collider (bodies)
   bool isStatic = false;            // no body at all
@@ -78,23 +80,30 @@ inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
   }
 }
 
-// The fields every step's sync and write-back read come first, in the body's first cache line or
-// two; the rest is read when something changes.
+// What every step's sync and write-back read of a body sits in its first cache line, and nothing
+// else: a body that nobody touched reads that line, its transform's version and its velocity (the
+// sync), and its handle's line and its transform (the write-back). The rest is read when something
+// changes.
 struct alignas(64) BodyState {
-  PhysicsHandle handle;              // read by the world's listing of the bodies it moved
   PhysicsWorld* world = nullptr;     // where it is added, or nullptr
   BodyPtr body;                      // no motion state: the world lists the bodies it moved (physics_world.h)
-  std::unique_ptr<btCompoundShape> compound;
   Transform* transform = nullptr;    // the body's object's, from the moment it is registered
   std::uint32_t seenVersion = 0;     // transform version after our own last write
+  int layer = -1;
   bool seenValid = false;
   bool shapeDirty = true;
+  // The last full sync found nothing a step must do but look for a move by hand: dynamic, no
+  // drag, no compound to follow. Cleared by whatever may change that (SetIsKinematic, SetDrag,
+  // SetAngularDrag, a rebuild); the other conditions are read beside it every step.
+  bool quiet = false;
   bool comAtOrigin = true;  // com is (0, 0, 0): comOffset is the identity
-  bool havePoses = false;
-  int layer = -1;
   int depth = 0;
   size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
   btVector3 preStepVelocity{0, 0, 0};
+  // Read by the world's listing of the bodies it moved.
+  PhysicsHandle handle;
+  std::unique_ptr<btCompoundShape> compound;
+  bool havePoses = false;
   btTransform comInverse = btTransform::getIdentity();  // comOffset.inverse(), for the write-back
   btTransform comOffset = btTransform::getIdentity();   // object frame -> body (centre of mass) frame
   Vector3 com{};                                        // centre of mass, object-local

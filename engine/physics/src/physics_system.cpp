@@ -41,8 +41,8 @@ void PhysicsSystem::Impl::DropWorld(Scene& scene) {
     // joints with their rest pose.
     for (ConfigurableJoint* j : joints)
       if (j->State().world == w) DetachJoint(*j);
-    for (Rigidbody* b : bodies)
-      if (b->State().world == w) RemoveBodyFromWorld(*b, false);
+    for (BodyState* b : bodies)
+      if (b->world == w) RemoveBodyFromWorld(*b->owner, false);
     for (Collider* c : colliders)
       if (c->State().world == w) RemoveStandalone(*c);
     tracker.Forget(w);
@@ -57,6 +57,7 @@ std::uint32_t PhysicsSystem::Impl::Mask(int layer) const { return sys.matrix_.Ro
 void PhysicsSystem::Impl::SetBodyOf(Collider& c, Rigidbody* body) {
   ColliderState& cs = c.State();
   if (cs.body == body) return;
+  colliders.SetMark(c, 0);
   if (cs.body) {
     std::vector<Collider*>& list = cs.body->State().attached;
     Collider* last = list.back();
@@ -76,13 +77,30 @@ void PhysicsSystem::Impl::PrepareRemoval(PhysicsWorld* w) {
   if (w && w->scene() && w->scene()->IsUnloading()) w->ReleasePairs();
 }
 
+bool PhysicsSystem::Impl::Follows(Collider& c) {
+  const ColliderState& cs = c.State();
+  return cs.registered && cs.body && cs.body->State().transform == cs.transform && !cs.world && !c.IsTrigger() &&
+         cs.seenValid;
+}
+
 void PhysicsSystem::Impl::Sync(double dt) {
   bodies.Tidy();
   colliders.Tidy();
   interpolated.Tidy();
-  for (Collider* c : colliders) ResolveCollider(*c);
-  for (Rigidbody* rb : bodies) SyncBody(*rb, dt);
-  for (Collider* c : colliders) SyncStandalone(*c);
+  colliders.ForEachUnmarked([this](Collider& c) { ResolveCollider(c); });
+  for (BodyState* st : bodies) {
+    // A quiet body nobody moved: all the full sync would do is keep its velocity.
+    if (st->quiet && !st->shapeDirty && st->world && st->layer >= 0 && st->seenValid &&
+        st->transform->Version() == st->seenVersion) {
+      st->preStepVelocity = st->body->getLinearVelocity();
+      continue;
+    }
+    SyncBody(*st->owner, dt);
+  }
+  colliders.ForEachUnmarked([this](Collider& c) {
+    SyncStandalone(c);
+    if (Follows(c)) colliders.SetMark(c, kFollower);
+  });
   if (dt > 0)
     for (ConfigurableJoint* j : joints) SyncJoint(*j, dt);
   queryDirty = true;
@@ -104,13 +122,13 @@ PhysicsSystem::~PhysicsSystem() {
     impl_->DropJoint(*j);
     j->State().system = nullptr;
   }
-  for (Rigidbody* rb : impl_->bodies) {
-    impl_->RemoveBodyFromWorld(*rb, true);
-    rb->State().system = nullptr;
+  for (BodyState* st : impl_->bodies) {
+    impl_->RemoveBodyFromWorld(*st->owner, true);
+    st->system = nullptr;
   }
   for (Collider* c : impl_->colliders) {
     impl_->RemoveStandalone(*c);
-    Impl::SetBodyOf(*c, nullptr);
+    impl_->SetBodyOf(*c, nullptr);
     c->State().system = nullptr;
     c->State().registered = false;
   }
@@ -147,16 +165,16 @@ void PhysicsSystem::OnLayerChanged(GameObject& object) { Refile(object); }
 void PhysicsSystem::OnObjectMoved(GameObject& root, Scene&, Scene&) { RefileTree(root); }
 
 void PhysicsSystem::MatrixChanged() {
-  for (Rigidbody* rb : impl_->bodies) rb->State().layer = -1;
+  for (BodyState* st : impl_->bodies) st->layer = -1;
   for (Collider* c : impl_->colliders) c->State().layer = -1;
 }
 
 void PhysicsSystem::SetGravity(Vector3 g) {
   gravity_ = g;
   for (auto& [s, w] : impl_->worlds) w->world().setGravity(ToBt(g));
-  for (Rigidbody* rb : impl_->bodies) {
-    impl_->ApplyGravityFlag(*rb);
-    rb->State().body->activate(true);
+  for (BodyState* st : impl_->bodies) {
+    impl_->ApplyGravityFlag(*st->owner);
+    st->body->activate(true);
   }
 }
 
@@ -165,8 +183,8 @@ void PhysicsSystem::FixedStep(double dt) {
   Impl& m = *impl_;
   m.Sync(dt);
   m.moved.clear();
-  for (auto& [s, w] : m.worlds) w->Step(dt, m.moved);
-  ++steps_;
+  ++steps_;  // the step the write-back notes, during the worlds' steps
+  for (auto& [s, w] : m.worlds) w->Step(dt, m.writer);
   m.queryDirty = false;
   m.WriteBack();
   // Contacts of every world, gathered before any hook runs so that hooks cannot disturb the scan.
@@ -175,6 +193,11 @@ void PhysicsSystem::FixedStep(double dt) {
     ++m.listenEpoch;
   }
   m.tracker.SetListenEpoch(m.listenEpoch);
+  if (Engine* e = Engine::TryCurrent(); e && e->ContactListenerCount() == 0 && m.tracker.Idle()) {
+    // Nothing hooks a contact or an overlap, and nothing is tracked: the scan would find no pair.
+    m.tracker.StepUnheard();
+    return;
+  }
   for (auto& [s, w] : m.worlds) m.tracker.Scan(*w);
   m.tracker.Diff();
 }
@@ -192,7 +215,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   st.shapeDirty = true;
   st.seenValid = false;
   st.havePoses = false;
-  impl_->bodies.Add(body);
+  impl_->bodies.Add(st);
   // Room for every body to move in one step, made while a scene loads rather than in play.
   if (impl_->moved.capacity() < impl_->bodies.size()) {
     impl_->moved.reserve(2 * impl_->bodies.size());
@@ -201,7 +224,10 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.Add(body);
   ++impl_->listenEpoch;
   // Colliders below it now belong to it.
-  Impl::ForEachCollider(body.transform(), [](Collider& c) { c.State().seenValid = false; });
+  Impl::ForEachCollider(body.transform(), [this](Collider& c) {
+    c.State().seenValid = false;
+    impl_->colliders.SetMark(c, 0);
+  });
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
@@ -210,16 +236,16 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
   Impl::PrepareRemoval(st.world);
   impl_->RemoveBodyFromWorld(body, true);
   ++impl_->listenEpoch;
-  impl_->bodies.Remove(body);
+  impl_->bodies.Remove(st);
   impl_->interpolated.Remove(body);
   if (st.depth > 0) --impl_->nestedBodies;
   // Bullet lists the bodies it moves only during a step; between steps the list is empty.
   auto& vm = impl_->moved;
-  if (!vm.empty()) vm.erase(std::remove(vm.begin(), vm.end(), &body), vm.end());
+  if (!vm.empty()) vm.erase(std::remove(vm.begin(), vm.end(), &st), vm.end());
   st.system = nullptr;
   while (!st.attached.empty()) {
     Collider* c = st.attached.back();
-    Impl::SetBodyOf(*c, nullptr);
+    impl_->SetBodyOf(*c, nullptr);
     ColliderState& cs = c->State();
     cs.seenValid = false;
     cs.shapeDirty = true;
@@ -235,7 +261,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   cs.system = this;
   cs.transform = &collider.transform();
   cs.seenValid = false;
-  Impl::SetBodyOf(collider, nullptr);
+  impl_->SetBodyOf(collider, nullptr);
   cs.shapeDirty = true;
   cs.standaloneDirty = true;
   impl_->colliders.Add(collider);
@@ -248,7 +274,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
   Impl::PrepareRemoval(cs.world);
   impl_->RemoveStandalone(collider);
   Rigidbody* body = cs.body;
-  Impl::SetBodyOf(collider, nullptr);
+  impl_->SetBodyOf(collider, nullptr);
   cs.registered = false;
   cs.system = nullptr;
   impl_->colliders.Remove(collider);
@@ -286,6 +312,8 @@ void PhysicsSystem::RemoveJoint(ConfigurableJoint& joint) {
 }
 
 void PhysicsSystem::BodyShapeChanged(Rigidbody& body) { body.State().shapeDirty = true; }
+
+void PhysicsSystem::ColliderShapeChanged(Collider& collider) { impl_->colliders.SetMark(collider, 0); }
 
 void PhysicsSystem::InterpolationChanged(Rigidbody& body) {
   // Out and in again: it goes to the end of the list, as before.

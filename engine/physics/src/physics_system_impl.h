@@ -72,11 +72,20 @@ inline bool Registered(const Rigidbody* rb) { return rb && rb->IsActiveAndEnable
 struct PhysicsSystem::Impl {
   PhysicsSystem& sys;
   std::vector<std::pair<Scene*, std::unique_ptr<PhysicsWorld>>> worlds;
-  // Registered bodies and colliders, in the order they came (slot_list.h: removal in O(1)).
-  SlotList<Rigidbody> bodies{[](Rigidbody& rb) -> size_t& { return rb.State().bodySlot; }};
+  // Registered bodies and colliders, in the order they came (slot_list.h: removal in O(1)). The
+  // bodies are listed by their state, which the sync reads, rather than by the component.
+  SlotList<BodyState> bodies{[](BodyState& st) -> size_t& { return st.bodySlot; }};
+  // A collider is marked (kFollower) while it rides on its body's own object, is no trigger and
+  // stands in no world of its own: the steps pass over it, and its body looks at it when the
+  // body's transform is moved by hand (SyncBody), the only way the collider's findings change.
+  // Any change of its body or its kind takes the mark away (SetBodyOf, ColliderShapeChanged).
   SlotList<Collider> colliders{[](Collider& c) -> size_t& { return c.State().slot; }};
+  static constexpr std::uint8_t kFollower = 1;
+  bool Follows(Collider& c);
   std::vector<ConfigurableJoint*> joints;
-  std::vector<Rigidbody*> moved;  // bodies Bullet moved in the last step (PhysicsWorld::Step)
+  // Bodies Bullet moved in the last step that wait for the write-back by depth (bodies nested
+  // under bodies; otherwise each is written as Bullet lists it: BodyMoved).
+  std::vector<BodyState*> moved;
   // Bodies drawn between their last two poses.
   SlotList<Rigidbody> interpolated{[](Rigidbody& rb) -> size_t& { return rb.State().interpolatedSlot; }};
   bool queryDirty = true;
@@ -140,8 +149,16 @@ struct PhysicsSystem::Impl {
 
   // Poses of the bodies Bullet moved, to their transforms, parents before children (a body on a
   // child object of another is written after it, so that it ends where the simulation has it).
+  // With no body under another, each body is written as the world lists it in its step (the
+  // world's BodyMoves); otherwise they wait in moved and WriteBack writes them by depth.
+  struct Writer final : PhysicsWorld::BodyMoves {
+    Impl& impl;
+    explicit Writer(Impl& i) : impl(i) {}
+    void BodyMoved(BodyState& st) override;
+  } writer{*this};
   void WriteBack();
-  std::vector<Rigidbody*> writeOrder;  // kept storage for the write-back's order by depth
+  void WriteOne(BodyState& st);
+  std::vector<BodyState*> writeOrder;  // kept storage for the write-back's order by depth
   // Registered bodies on a child object of another (depth > 0): while there are none, the
   // write-back's order is Bullet's and it needs no look at the depths.
   size_t nestedBodies = 0;
@@ -156,7 +173,7 @@ struct PhysicsSystem::Impl {
   }
   Rigidbody* FindBody(Collider& c);
   // The body a collider belongs to; the body lists its colliders, so that leaving touches only them.
-  static void SetBodyOf(Collider& c, Rigidbody* body);
+  void SetBodyOf(Collider& c, Rigidbody* body);
   // A scene going away takes its world with it: before the first of its objects leaves Bullet,
   // the world's pairs are let go all at once, so that no removal sweeps them (each would).
   static void PrepareRemoval(PhysicsWorld* w);

@@ -26,18 +26,19 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     NoteListed(body);
   }
   // Bullet hands every awake dynamic body to its motion state here, after working out an
-  // interpolated pose for it. Ours have no motion state (nothing reads that pose): the loop lists
-  // the same bodies, in the same order, for the write-back instead.
+  // interpolated pose for it. Ours have no motion state (nothing reads that pose): the loop hands
+  // the same bodies, in the same order, to the write-back instead, while Bullet's own reading of
+  // each has just brought it into the cache.
   void synchronizeMotionStates() override {
-    if (!moved_) return;
+    if (!moves_) return;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-      if (auto* h = static_cast<const PhysicsHandle*>(body->getUserPointer()); h && h->body) moved_->push_back(h->body);
+      if (auto* h = static_cast<const PhysicsHandle*>(body->getUserPointer()); h && h->state) moves_->BodyMoved(*h->state);
     }
   }
-  // Where synchronizeMotionStates lists the bodies, during a step.
-  std::vector<Rigidbody*>* moved_ = nullptr;
+  // Who hears of the moved bodies, during a step.
+  PhysicsWorld::BodyMoves* moves_ = nullptr;
 
   void removeRigidBody(btRigidBody* body) override {
     const int i = body->getUserIndex();
@@ -111,11 +112,11 @@ void PhysicsWorld::ReleasePairs() {
   pairs->processAllOverlappingPairs(&release, dispatcher_.get());
 }
 
-void PhysicsWorld::Step(double dt, std::vector<Rigidbody*>& moved) {
+void PhysicsWorld::Step(double dt, BodyMoves& moves) {
   auto& dynamics = static_cast<DynamicsWorld&>(*world_);
-  dynamics.moved_ = &moved;
+  dynamics.moves_ = &moves;
   world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
-  dynamics.moved_ = nullptr;
+  dynamics.moves_ = nullptr;
   ++steps_;
 }
 

@@ -37,9 +37,18 @@ class PhysicsWorld {
   // sweep every pair. A step afterwards finds the pairs again.
   void ReleasePairs();
 
-  // One step; the dynamic bodies it moved (the awake ones) are appended to moved, in Bullet's
-  // order of its moving bodies.
-  void Step(double dt, std::vector<Rigidbody*>& moved);
+  // Hears the dynamic bodies a step moved (the awake ones).
+  class BodyMoves {
+   public:
+    // Runs during Step, once Bullet is done with the step, for each body it moved, in Bullet's
+    // order of its moving bodies; nothing of Bullet's may change meanwhile.
+    virtual void BodyMoved(BodyState& body) = 0;
+
+   protected:
+    ~BodyMoves() = default;
+  };
+  // One step; moves hears of every body it moved.
+  void Step(double dt, BodyMoves& moves);
   std::int64_t stepCount() const { return steps_; }
 
  private:

@@ -27,52 +27,62 @@ bool PlainPose(const btTransform& t) {
 
 }  // namespace
 
+void PhysicsSystem::Impl::Writer::BodyMoved(BodyState& st) {
+  if (impl.nestedBodies == 0) {
+    impl.WriteOne(st);
+  } else {
+    impl.moved.push_back(&st);
+  }
+}
+
 void PhysicsSystem::Impl::WriteBack() {
+  if (moved.empty()) return;
   int deepest = 0;
-  if (nestedBodies > 0)
-    for (Rigidbody* rb : moved) deepest = std::max(deepest, rb->State().depth);
+  for (BodyState* st : moved) deepest = std::max(deepest, st->depth);
   if (deepest > 0) {
     // By depth, keeping Bullet's order within a depth (a counting sort into kept storage).
     depthStarts.assign(static_cast<size_t>(deepest) + 2, 0);
-    for (Rigidbody* rb : moved) ++depthStarts[static_cast<size_t>(rb->State().depth) + 1];
+    for (BodyState* st : moved) ++depthStarts[static_cast<size_t>(st->depth) + 1];
     for (size_t d = 1; d < depthStarts.size(); ++d) depthStarts[d] += depthStarts[d - 1];
     writeOrder.resize(moved.size());
-    for (Rigidbody* rb : moved) writeOrder[depthStarts[static_cast<size_t>(rb->State().depth)]++] = rb;
+    for (BodyState* st : moved) writeOrder[depthStarts[static_cast<size_t>(st->depth)]++] = st;
     moved.swap(writeOrder);
   }
-  for (Rigidbody* rb : moved) {
-    BodyState& st = rb->State();
-    if (!st.world || rb->isKinematic_) continue;
-    btRigidBody& b = *st.body;
-    Transform& t = *st.transform;
-    const btTransform& world = b.getWorldTransform();
-    // The object's pose is the body's moved back by the centre of mass: with the centre at the
-    // object's origin, multiplying by the identity gives the body's own pose bit for bit but where
-    // an entry is zero or not finite (a signed zero or a NaN can come out otherwise), so only those
-    // poses are multiplied.
-    const btTransform pose = st.comAtOrigin && PlainPose(world) ? world : world * st.comInverse;
-    Vector3 p = FromBt(pose.getOrigin());
-    Quaternion q = FromBt(pose.getRotation());
-    // Only interpolated bodies are drawn between their last two poses (a body that starts being
-    // interpolated starts afresh: havePoses is cleared).
-    if (st.interpolatedSlot != static_cast<size_t>(-1)) {
-      if (st.havePoses) {
-        st.prevPos = st.curPos;
-        st.prevRot = st.curRot;
-      } else {
-        st.prevPos = p;
-        st.prevRot = q;
-      }
-      st.curPos = p;
-      st.curRot = q;
-      st.havePoses = true;
-      st.writtenStep = sys.steps_;
-    }
-    t.SetPositionAndRotation(p, q);
-    st.seenVersion = t.Version();
-    st.seenValid = true;
-  }
+  for (BodyState* st : moved) WriteOne(*st);
   moved.clear();
+}
+
+void PhysicsSystem::Impl::WriteOne(BodyState& st) {
+  // Bullet lists only dynamic bodies, and nothing switches one to kinematic during a step.
+  if (!st.world) return;
+  btRigidBody& b = *st.body;
+  Transform& t = *st.transform;
+  const btTransform& world = b.getWorldTransform();
+  // The object's pose is the body's moved back by the centre of mass: with the centre at the
+  // object's origin, multiplying by the identity gives the body's own pose bit for bit but where
+  // an entry is zero or not finite (a signed zero or a NaN can come out otherwise), so only those
+  // poses are multiplied.
+  const btTransform pose = st.comAtOrigin && PlainPose(world) ? world : world * st.comInverse;
+  Vector3 p = FromBt(pose.getOrigin());
+  Quaternion q = FromBt(pose.getRotation());
+  // Only interpolated bodies are drawn between their last two poses (a body that starts being
+  // interpolated starts afresh: havePoses is cleared).
+  if (st.interpolatedSlot != static_cast<size_t>(-1)) {
+    if (st.havePoses) {
+      st.prevPos = st.curPos;
+      st.prevRot = st.curRot;
+    } else {
+      st.prevPos = p;
+      st.prevRot = q;
+    }
+    st.curPos = p;
+    st.curRot = q;
+    st.havePoses = true;
+    st.writtenStep = sys.steps_;
+  }
+  t.SetPositionAndRotation(p, q);
+  st.seenVersion = t.Version();
+  st.seenValid = true;
 }
 
 void PhysicsSystem::Interpolate() {

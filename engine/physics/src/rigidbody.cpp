@@ -21,6 +21,7 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
   state_->body->setUserPointer(&state_->handle);
   state_->handle.kind = PhysicsHandle::Kind::Body;
   state_->handle.body = this;
+  state_->handle.state = state_.get();
   state_->shape = &state_->empty;
 }
 
@@ -70,6 +71,7 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
   isKinematic_ = kinematic;
+  state_->quiet = false;
   if (state_->system) {
     state_->system->ApplyKinematic(*this);
   } else {
@@ -84,8 +86,14 @@ void Rigidbody::SetUseGravity(bool on) {
   if (state_->system) state_->system->ApplyMassProperties(*this);
 }
 
-void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
-void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+  drag_ = std::max(drag, 0.0f);
+  state_->quiet = false;
+}
+void Rigidbody::SetAngularDrag(float drag) {
+  angularDrag_ = std::max(drag, 0.0f);
+  state_->quiet = false;
+}
 void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
   if (mode == interpolation_) return;
   interpolation_ = mode;

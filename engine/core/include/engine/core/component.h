@@ -30,6 +30,8 @@ enum HookBits : unsigned {
   kHookTriggerStay = 1u << 8,
   kHookTriggerExit = 1u << 9,
   kAllHooks = (1u << 10) - 1,
+  kContactHooks = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit | kHookTriggerEnter | kHookTriggerStay |
+                  kHookTriggerExit,
 };
 
 class Component : public Object {

@@ -125,6 +125,9 @@ class Engine {
   // Grows with every object or component freed: unchanged means every lifetime token seen alive
   // since is still alive, without reading them.
   std::int64_t ObjectsGone() const { return objectsGone_; }
+  // Awoken components whose type hooks contacts or overlaps (OnCollision*, OnTrigger*): while
+  // there are none, nobody can hear one.
+  std::size_t ContactListenerCount() const { return contactHooked_; }
   void NoteObjectGone() { ++objectsGone_; }
   // Runs Awake and OnEnable for the object's components (and its active children), in order.
   void Awaken(GameObject& root);
@@ -204,6 +207,7 @@ class Engine {
   std::int64_t objectsGone_ = 0;
   std::vector<Component*> live_;
   std::vector<Component*> hooked_[kFramePasses];
+  std::size_t contactHooked_ = 0;  // awoken components with a hook of contacts or overlaps
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startPass_, startKeep_;  // RunStarts' kept storage
   bool inStarts_ = false;

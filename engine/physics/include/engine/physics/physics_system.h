@@ -77,6 +77,8 @@ class PhysicsSystem : public EngineSubsystem {
   void RemoveJoint(ConfigurableJoint& joint);
   // Shape, mass or centre of mass changed: rebuild the body's shape at the next step.
   void BodyShapeChanged(Rigidbody& body);
+  // A collider's shape, centre or kind changed: the next step looks at it afresh.
+  void ColliderShapeChanged(Collider& collider);
   // Dynamic <-> kinematic, at once (contacts carry on).
   void ApplyKinematic(Rigidbody& body);
   void ApplyMassProperties(Rigidbody& body);
