@@ -253,14 +253,21 @@ void PhysicsSystem::Impl::SyncBody(Rigidbody& rb, double dt) {
       st.seenVersion = t.Version();
       st.seenValid = true;
     }
-    if (b.isActive()) {
-      float fdt = static_cast<float>(dt);
-      if (rb.drag_ > 0) b.setLinearVelocity(b.getLinearVelocity() / (1 + fdt * rb.drag_));
-      if (rb.angularDrag_ > 0) b.setAngularVelocity(b.getAngularVelocity() / (1 + fdt * rb.angularDrag_));
-    }
+    st.drag = rb.drag_;
+    st.angularDrag = rb.angularDrag_;
+    ApplyDrag(st, dt);
   }
   st.preStepVelocity = b.getLinearVelocity();
-  st.quiet = !rb.isKinematic_ && rb.drag_ == 0 && rb.angularDrag_ == 0 && !st.compound;
+  st.quiet = !rb.isKinematic_ && !st.compound;
+}
+
+void PhysicsSystem::Impl::ApplyDrag(BodyState& st, double dt) {
+  if (!(st.drag > 0 || st.angularDrag > 0)) return;
+  btRigidBody& b = *st.body;
+  if (!b.isActive()) return;
+  const float fdt = static_cast<float>(dt);
+  if (st.drag > 0) b.setLinearVelocity(b.getLinearVelocity() / (1 + fdt * st.drag));
+  if (st.angularDrag > 0) b.setAngularVelocity(b.getAngularVelocity() / (1 + fdt * st.angularDrag));
 }
 
 }  // namespace engine

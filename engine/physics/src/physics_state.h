@@ -80,10 +80,10 @@ inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
   }
 }
 
-// What every step's sync and write-back read of a body sits in its first cache line, and nothing
-// else: a body that nobody touched reads that line, its transform's version and its velocity (the
-// sync), and its handle's line and its transform (the write-back). The rest is read when something
-// changes.
+// What every step's sync and write-back read of a body sits in its first cache line, and its
+// handle (which the world's listing of the bodies it moved reads) in the second: a body nobody
+// touched costs the sync that line, its transform's version and its velocity, and the write-back
+// the two lines and its transform. The rest is read when something changes.
 struct alignas(64) BodyState {
   PhysicsWorld* world = nullptr;     // where it is added, or nullptr
   BodyPtr body;                      // no motion state: the world lists the bodies it moved (physics_world.h)
@@ -92,16 +92,16 @@ struct alignas(64) BodyState {
   int layer = -1;
   bool seenValid = false;
   bool shapeDirty = true;
-  // The last full sync found nothing a step must do but look for a move by hand: dynamic, no
-  // drag, no compound to follow. Cleared by whatever may change that (SetIsKinematic, SetDrag,
-  // SetAngularDrag, a rebuild); the other conditions are read beside it every step.
+  // The last full sync found nothing a step must do but look for a move by hand and apply the
+  // drag: dynamic, no compound to follow. Cleared by what may change that (SetIsKinematic, a
+  // rebuild); the other conditions are read beside it every step.
   bool quiet = false;
   bool comAtOrigin = true;  // com is (0, 0, 0): comOffset is the identity
-  int depth = 0;
-  size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
+  float drag = 0, angularDrag = 0;   // the component's, kept here by its setters and every full sync
   btVector3 preStepVelocity{0, 0, 0};
-  // Read by the world's listing of the bodies it moved.
   PhysicsHandle handle;
+  size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies
+  int depth = 0;
   std::unique_ptr<btCompoundShape> compound;
   bool havePoses = false;
   btTransform comInverse = btTransform::getIdentity();  // comOffset.inverse(), for the write-back

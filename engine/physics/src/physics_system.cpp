@@ -89,9 +89,10 @@ void PhysicsSystem::Impl::Sync(double dt) {
   interpolated.Tidy();
   colliders.ForEachUnmarked([this](Collider& c) { ResolveCollider(c); });
   for (BodyState* st : bodies) {
-    // A quiet body nobody moved: all the full sync would do is keep its velocity.
+    // A quiet body nobody moved: all the full sync would do is apply its drag and keep its velocity.
     if (st->quiet && !st->shapeDirty && st->world && st->layer >= 0 && st->seenValid &&
         st->transform->Version() == st->seenVersion) {
+      ApplyDrag(*st, dt);
       st->preStepVelocity = st->body->getLinearVelocity();
       continue;
     }

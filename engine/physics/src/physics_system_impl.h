@@ -146,6 +146,8 @@ struct PhysicsSystem::Impl {
   // Compound children follow their objects (a heel under a turning body).
   void FollowChildren(Rigidbody& rb);
   void SyncBody(Rigidbody& rb, double dt);
+  // The body's drag and angular drag for one step of dt, while it is awake.
+  static void ApplyDrag(BodyState& st, double dt);
 
   // Poses of the bodies Bullet moved, to their transforms, parents before children (a body on a
   // child object of another is written after it, so that it ends where the simulation has it).

@@ -88,11 +88,11 @@ void Rigidbody::SetUseGravity(bool on) {
 
 void Rigidbody::SetDrag(float drag) {
   drag_ = std::max(drag, 0.0f);
-  state_->quiet = false;
+  state_->drag = drag_;
 }
 void Rigidbody::SetAngularDrag(float drag) {
   angularDrag_ = std::max(drag, 0.0f);
-  state_->quiet = false;
+  state_->angularDrag = angularDrag_;
 }
 void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
   if (mode == interpolation_) return;
