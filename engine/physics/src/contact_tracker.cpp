@@ -205,17 +205,36 @@ void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, boo
   if (e.heardA && !e.namedA) Name(e, true, p);
   if (e.heardB && !e.namedB) Name(e, false, p);
   if (!pointsA && !pointsB) return;  // an overlap carries no points
+  // The points are read when a hook first asks for them (FillSide), from what this step left.
+  const Pending& q = pending_[first];
+  r.source = {q.manifold, q.a, q.b, q.swapped, q.whole};
+  if (last - first > 1 || !r.moreSources.empty()) {
+    r.moreSources.clear();
+    for (size_t j = first + 1; j < last; ++j) {
+      const Pending& more = pending_[j];
+      r.moreSources.push_back({more.manifold, more.a, more.b, more.swapped, more.whole});
+    }
+  }
+  r.bodyA = ba;
+  r.bodyB = bb;
+  r.tracker = this;
+  if (pointsA) r.forA.fill_ = &r;
+  if (pointsB) r.forB.fill_ = &r;
+  settled_ = false;
+}
+
+void Collision::FillNow() const { fill_->tracker->FillSide(*fill_, *this); }
+
+void ContactTracker::FillSide(const ContactFill& fill, const Collision& which) {
+  Record& r = static_cast<Record&>(const_cast<ContactFill&>(fill));
+  const bool sideA = &which == &r.forA;
+  Collision& side = sideA ? r.forA : r.forB;
+  side.fill_ = nullptr;
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
-  auto put = [&n](Collision& side, Vector3 point, Vector3 normal, float separation) {
-    if (n < side.contacts_.size())
-      side.contacts_[n] = ContactPoint{point, normal, separation};
-    else
-      side.contacts_.push_back(ContactPoint{point, normal, separation});
-  };
-  for (size_t j = first; j < last; ++j) {
-    const Pending& q = pending_[j];
+  for (size_t j = 0; j <= r.moreSources.size(); ++j) {
+    const Record::Source& q = j == 0 ? r.source : r.moreSources[j - 1];
     const btPersistentManifold* m = q.manifold;
     // With one collider a side every point is the pair's; pieces of compounds are told apart.
     const bool whole = q.whole;
@@ -232,36 +251,62 @@ void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, boo
       // Bullet's normal points towards body 0, out of body 1's surface.
       const btVector3 nA = q.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      const Vector3 normal = FromBt(nA);
-      if (pointsA) put(r.forA, point, normal, pt.getDistance());
-      if (pointsB) put(r.forB, point, -normal, pt.getDistance());
+      const Vector3 normal = sideA ? FromBt(nA) : -FromBt(nA);
+      const ContactPoint cp{point, normal, pt.getDistance()};
+      if (n < side.contacts_.size())
+        side.contacts_[n] = cp;
+      else
+        side.contacts_.push_back(cp);
       ++n;
       impulse += nA * pt.getAppliedImpulse();
     }
   }
+  side.contacts_.resize(n);
   const Vector3 impulseOnA = FromBt(impulse);
-  const Vector3 velA = ba ? FromBt(ba->State().preStepVelocity) : Vector3{};
-  const Vector3 velB = bb ? FromBt(bb->State().preStepVelocity) : Vector3{};
-  if (pointsA) {
-    r.forA.contacts_.resize(n);
-    r.forA.impulse_ = impulseOnA;
-    r.forA.relativeVelocity_ = velB - velA;
+  const Vector3 velA = r.bodyA ? FromBt(r.bodyA->State().preStepVelocity) : Vector3{};
+  const Vector3 velB = r.bodyB ? FromBt(r.bodyB->State().preStepVelocity) : Vector3{};
+  side.impulse_ = sideA ? impulseOnA : -impulseOnA;
+  side.relativeVelocity_ = sideA ? velB - velA : velA - velB;
+}
+
+void ContactTracker::Disarm(const Event& e) {
+  Record& r = *e.record;
+  const bool armedA = r.forA.fill_ != nullptr, armedB = r.forB.fill_ != nullptr;
+  if (!armedA && !armedB) return;
+  r.forA.fill_ = r.forB.fill_ = nullptr;
+  // Its entry is looked for where the diff left it (a world forgotten meanwhile takes its out).
+  if (e.entry < previous_.size() && previous_[e.entry].record.get() == &r) {
+    Entry& entry = previous_[e.entry];
+    entry.staleA = entry.staleA || armedA;
+    entry.staleB = entry.staleB || armedB;
   }
-  if (pointsB) {
-    r.forB.contacts_.resize(n);
-    r.forB.impulse_ = -impulseOnA;
-    r.forB.relativeVelocity_ = velA - velB;
+}
+
+void ContactTracker::Settle() {
+  if (settled_) return;
+  settled_ = true;
+  // The delivered events' hooks have had their look; the rest will, once things have changed.
+  for (size_t i = 0; i < events_.size(); ++i) {
+    if (i < delivering_) {
+      Disarm(events_[i]);
+      continue;
+    }
+    Record& r = *events_[i].record;
+    r.forA.Settle();
+    r.forB.Settle();
   }
 }
 
 void ContactTracker::Diff() {
   // A batch nobody delivered (no Contacts phase ran since the last step: a frame schedule without
   // the physics' delivery) ends unheard rather than late.
+  for (const Event& e : events_) Disarm(e);
   events_.clear();
   while (!ended_.empty()) {
     Recycle(std::move(ended_.back()));
     ended_.pop_back();
   }
+  delivering_ = 0;
   // One record per collider pair: compound children and several manifolds fold together. Within a
   // pair the scan order decides the contacts' order and the impulse's sum, never the manifolds' addresses.
   SortPending();
@@ -379,9 +424,15 @@ void ContactTracker::Deliver() {
   for (size_t i = 0; i < events_.size(); i += kChunk) {
     const size_t end = std::min(events_.size(), i + kChunk);
     WarmDelivery(i, end);
-    for (size_t k = i; k < end; ++k) DeliverOne(events_[k]);
+    for (size_t k = i; k < end; ++k) {
+      delivering_ = k;
+      DeliverOne(events_[k]);
+    }
   }
+  for (const Event& e : events_) Disarm(e);
   events_.clear();
+  delivering_ = 0;
+  settled_ = true;
   while (!ended_.empty()) {
     Recycle(std::move(ended_.back()));
     ended_.pop_back();
@@ -393,12 +444,16 @@ void ContactTracker::Deliver() {
 void ContactTracker::Recycle(std::unique_ptr<Record> record) {
   if (spare_.size() >= kMaxSpare) return;
   Record& r = *record;
+  r.forA.fill_ = r.forB.fill_ = nullptr;
   std::vector<ContactPoint> pointsA = std::move(r.forA.contacts_), pointsB = std::move(r.forB.contacts_);
+  std::vector<Record::Source> sources = std::move(r.moreSources);
   r = Record{};
   pointsA.clear();
   pointsB.clear();
+  sources.clear();
   r.forA.contacts_ = std::move(pointsA);
   r.forB.contacts_ = std::move(pointsB);
+  r.moreSources = std::move(sources);
   spare_.push_back(std::move(record));
 }
 
@@ -406,12 +461,12 @@ size_t ContactTracker::WarmPrevious(size_t first) {
   const size_t last = std::min(previous_.size(), first + kChunk);
   float sum = 0;
   for (size_t i = first; i < last; ++i) {
-    // Only the points a refill will overwrite: a stale side's are left alone, and so is the record.
+    // The two cache lines a refill writes (the sources with side A's first word, and side B's):
+    // the points themselves are read only if a hook asks for them.
     const Entry& e = previous_[i];
-    if (e.heardA && !e.staleA)
-      for (const ContactPoint& cp : e.record->forA.contacts_) sum += cp.separation;
-    if (e.heardB && !e.staleB)
-      for (const ContactPoint& cp : e.record->forB.contacts_) sum += cp.separation;
+    if (!e.heardA && !e.heardB) continue;
+    const Record& r = *e.record;
+    sum += static_cast<float>(r.source.whole) + static_cast<float>(r.forB.fill_ != nullptr);
   }
   warmSink_ += sum;
   return last;
@@ -427,17 +482,10 @@ size_t ContactTracker::WarmPending(size_t first) {
     const bool pointsA = p.heardA && (!p.cachedA || p.stayPointsA);
     const bool pointsB = p.heardB && (!p.cachedB || p.stayPointsB);
     if (!pointsA && !pointsB && !p.trigger) continue;
-    if (p.bodyA) sum += p.bodyA->State().preStepVelocity.x();
-    if (p.bodyB) sum += p.bodyB->State().preStepVelocity.x();
-    // The colliders' listeners only where the scan's table could not answer for them.
+    // The colliders' listeners only where the scan's table could not answer for them (the points
+    // and velocities are read only when a hook asks for them).
     if (!p.cachedA) sum += static_cast<float>(p.a->State().listeners.contactStay);
     if (!p.cachedB) sum += static_cast<float>(p.b->State().listeners.contactStay);
-    const btPersistentManifold* m = p.manifold;
-    for (int k = 0; k < m->getNumContacts(); ++k) {
-      const btManifoldPoint& pt = m->getContactPoint(k);
-      sum += pt.getDistance() + pt.m_positionWorldOnA.x() + pt.m_positionWorldOnB.x() + pt.m_normalWorldOnB.x() +
-             pt.getAppliedImpulse();
-    }
   }
   warmSink_ += sum;
   return last;
@@ -550,6 +598,7 @@ void ContactTracker::DeliverOne(const Event& e) {
   Record& r = *e.record;
   if (e.kindA == Kind::Exit || e.kindB == Kind::Exit) {
     for (Collision* c : {&r.forA, &r.forB}) {
+      c->fill_ = nullptr;
       c->contacts_.clear();
       c->impulse_ = Vector3{};
       c->relativeVelocity_ = Vector3{};

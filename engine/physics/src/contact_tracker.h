@@ -27,7 +27,14 @@
 namespace engine {
 
 class Component;
+class ContactTracker;
 class GameObject;
+
+// Where a Collision that has not been read yet takes its points from (collision.h): the tracker's
+// record it belongs to.
+struct ContactFill {
+  ContactTracker* tracker = nullptr;
+};
 
 class ContactTracker {
  public:
@@ -50,6 +57,10 @@ class ContactTracker {
   // Compares the scanned pairs with the previous step's, fills the records of this step's events
   // and keeps the pairs; calls nothing.
   void Diff();
+  // Fills the points of every Collision still to be handed out in this delivery (or the next),
+  // and lets go of the others': called before anything changes Bullet's manifolds or the bodies'
+  // velocities before the step (the world's changes, the sync), since the points are read from them.
+  void Settle();
   // Calls the hooks of the last Diff's events, in key order, then takes the ended records back.
   // What a hook changes (bodies, colliders, objects) reaches Bullet and the next Diff, never this
   // list: every record in it was filled before the first hook ran.
@@ -104,11 +115,25 @@ class ContactTracker {
   // A refill writes the first 48 bytes of each side's Collision (points, velocity, impulse): side A's
   // sit in the record's first cache line and side B's in its third, and nothing else of the record
   // is read by a stay (the delivery takes the colliders from its event).
-  struct alignas(64) Record {
+  struct alignas(64) Record : ContactFill {
+    // What a side's points are read from when it is first asked for them (FillSide): the pair's
+    // manifolds of this step in scan order (the first here, any more beside), and the bodies
+    // whose velocities before the step give the relative velocity. Arming a side writes this and
+    // its Collision's first word, in the record's first cache line.
+    struct Source {
+      const btPersistentManifold* manifold = nullptr;
+      Collider* a = nullptr;
+      Collider* b = nullptr;
+      bool swapped = false, whole = true;
+    };
+    Source source;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays). Both sides' colliders are set when the record
     // begins, whoever hears it: they are the record's weak references to its colliders.
     Collision forA, forB;
+    std::vector<Source> moreSources;
     PhysicsWorld* world = nullptr;
     // The colliders, read directly while no collider has left the simulation since the last
     // round: a collider is freed only after it has left, and its records end in the round after
@@ -157,6 +182,11 @@ class ContactTracker {
   // HeardBits of a Bullet object, from its cache or found again, with its slot in info_ above them.
   int HeardOf(const btCollisionObject& o);
   void Fill(Entry& e, size_t first, size_t last, bool pointsA, bool pointsB);
+  friend class Collision;
+  // Reads one side's points, impulse and relative velocity from its record's sources.
+  void FillSide(const ContactFill& fill, const Collision& side);
+  // A side not read by the end of its delivery keeps its old points: stale until refilled.
+  void Disarm(const Event& e);
   // Whether a stay of this collider's contacts reaches a stay hook (so its side's points must be
   // filled); yes when its listeners are not known to be current.
   bool HearsStays(Collider& c) const;
@@ -211,6 +241,8 @@ class ContactTracker {
   std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began
   std::int64_t removals_ = 0, removalsSeen_ = 0;
   bool trustRaw_ = false;
+  size_t delivering_ = 0;   // the event being delivered; those before it have been
+  bool settled_ = true;     // every side armed by the last Diff was filled or let go
   float warmSink_ = 0;  // what the warming loops read, kept so that they are not optimised away
 };
 

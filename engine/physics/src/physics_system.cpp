@@ -28,6 +28,7 @@ PhysicsWorld& PhysicsSystem::Impl::WorldOf(Scene& scene) {
   PhysicsWorld& w = *worlds.back().second;
   w.world().setGravity(ToBt(sys.gravity_));
   w.world().setForceUpdateAllAabbs(false);
+  w.SetContacts(&tracker);
   target->subsystemData = &w;
   return w;
 }
@@ -84,6 +85,7 @@ bool PhysicsSystem::Impl::Follows(Collider& c) {
 }
 
 void PhysicsSystem::Impl::Sync(double dt) {
+  tracker.Settle();  // unread points take the velocities before the step, which the sync changes
   bodies.Tidy();
   colliders.Tidy();
   interpolated.Tidy();

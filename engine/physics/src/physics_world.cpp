@@ -1,6 +1,7 @@
 #include "physics_world.h"
 
 #include "bullet_memory.h"
+#include "contact_tracker.h"
 
 namespace engine {
 
@@ -82,6 +83,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  BeforeChange();
   // Whatever is still in the world belongs to components that outlive it: let go of it.
   ReleasePairs();
   for (int i = world_->getNumConstraints() - 1; i >= 0; --i) world_->removeConstraint(world_->getConstraint(i));
@@ -89,17 +91,29 @@ PhysicsWorld::~PhysicsWorld() {
   for (int i = objects.size() - 1; i >= 0; --i) world_->removeCollisionObject(objects[i]);
 }
 
+void PhysicsWorld::BeforeChange() {
+  if (contacts_) contacts_->Settle();
+}
+
 void PhysicsWorld::AddBody(btRigidBody& body, int layer, std::uint32_t mask) {
+  BeforeChange();
   world_->addRigidBody(&body, Group(layer), static_cast<int>(mask));
 }
 
-void PhysicsWorld::RemoveBody(btRigidBody& body) { world_->removeRigidBody(&body); }
+void PhysicsWorld::RemoveBody(btRigidBody& body) {
+  BeforeChange();
+  world_->removeRigidBody(&body);
+}
 
 void PhysicsWorld::AddObject(btCollisionObject& object, int layer, std::uint32_t mask) {
+  BeforeChange();
   world_->addCollisionObject(&object, Group(layer), static_cast<int>(mask));
 }
 
-void PhysicsWorld::RemoveObject(btCollisionObject& object) { world_->removeCollisionObject(&object); }
+void PhysicsWorld::RemoveObject(btCollisionObject& object) {
+  BeforeChange();
+  world_->removeCollisionObject(&object);
+}
 
 void PhysicsWorld::AddConstraint(btTypedConstraint& c) { world_->addConstraint(&c, true); }
 
@@ -108,11 +122,13 @@ void PhysicsWorld::RemoveConstraint(btTypedConstraint& c) { world_->removeConstr
 void PhysicsWorld::ReleasePairs() {
   btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
   if (pairs->getNumOverlappingPairs() == 0) return;
+  BeforeChange();
   ReleaseEveryPair release;
   pairs->processAllOverlappingPairs(&release, dispatcher_.get());
 }
 
 void PhysicsWorld::Step(double dt, BodyMoves& moves) {
+  BeforeChange();
   auto& dynamics = static_cast<DynamicsWorld&>(*world_);
   dynamics.moves_ = &moves;
   world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ContactTracker;
 class Scene;
 
 class PhysicsWorld {
@@ -24,6 +25,9 @@ class PhysicsWorld {
   btDiscreteDynamicsWorld& world() { return *world_; }
   btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
+  // The tracker whose unread points come from this world's manifolds: it settles them before any
+  // change to the world (every add, removal and step below).
+  void SetContacts(ContactTracker* tracker) { contacts_ = tracker; }
   // Objects are added with their layer's bit as group and the matrix row as mask.
   void AddBody(btRigidBody& body, int layer, std::uint32_t mask);
   void RemoveBody(btRigidBody& body);
@@ -59,6 +63,8 @@ class PhysicsWorld {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::int64_t steps_ = 0;
+  ContactTracker* contacts_ = nullptr;
+  void BeforeChange();
 };
 
 }  // namespace engine

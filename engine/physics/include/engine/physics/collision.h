@@ -26,8 +26,16 @@ struct ContactPoint {
   float separation = 0;    // negative while the surfaces overlap
 };
 
+struct ContactFill;
+
 class Collision {
  public:
+  Collision() = default;
+  // A copy holds the points as they are at the copy, for as long as it is kept.
+  Collision(const Collision& other) { *this = other; }
+  Collision& operator=(const Collision& other);
+  ~Collision() = default;
+
   // The other party's object: the one carrying its rigid body, else its collider's object.
   GameObject* gameObject() const { return gameObject_.Get(); }
   Transform* transform() const;
@@ -37,18 +45,35 @@ class Collision {
   Collider* thisCollider() const { return thisCollider_.Get(); }
 
   // Empty for an exit.
-  const std::vector<ContactPoint>& contacts() const { return contacts_; }
-  int contactCount() const { return static_cast<int>(contacts_.size()); }
+  const std::vector<ContactPoint>& contacts() const {
+    Settle();
+    return contacts_;
+  }
+  int contactCount() const { return static_cast<int>(contacts().size()); }
   // Throws std::out_of_range for a bad index.
-  const ContactPoint& GetContact(int index) const { return contacts_.at(static_cast<size_t>(index)); }
+  const ContactPoint& GetContact(int index) const { return contacts().at(static_cast<size_t>(index)); }
 
   // Velocity of the other party relative to this side, taken before the step resolved the impact.
-  Vector3 relativeVelocity() const { return relativeVelocity_; }
+  Vector3 relativeVelocity() const {
+    Settle();
+    return relativeVelocity_;
+  }
   // Total impulse the step applied to this side at these points (along the normals).
-  Vector3 impulse() const { return impulse_; }
+  Vector3 impulse() const {
+    Settle();
+    return impulse_;
+  }
 
  private:
   friend class ContactTracker;
+  // The points, velocity and impulse are read from the simulation when first asked for (most hooks
+  // of a stay never ask): until then fill_ says where from. The contact tracker fills every
+  // Collision still to be handed out before anything could change what they are read from.
+  void Settle() const {
+    if (fill_) FillNow();
+  }
+  void FillNow() const;  // contact_tracker.cpp
+  mutable const ContactFill* fill_ = nullptr;
   // What every step rewrites first; the names are set when a side first hears the pair.
   std::vector<ContactPoint> contacts_;
   Vector3 relativeVelocity_;
