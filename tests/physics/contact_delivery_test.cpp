@@ -1,6 +1,7 @@
 // Contact delivery: the step's contacts are gathered in the physics step and their hooks run after
 // it, from the gathered list, so a hook that changes the world mid-batch changes nothing of what
 // the rest of the batch hears.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct BatchLog : engine::Component {
     line += " points " + std::to_string(c.contactCount());
     if (c.contactCount() > 0)
       line += c.GetContact(0).normal.y > 0.99f ? " up" : c.GetContact(0).normal.y < -0.99f ? " down" : " side";
+    // The values read from the step, as they were when it ended (the landing speed, the push).
+    char values[64];
+    std::snprintf(values, sizeof values, " v %.4f j %.4f", c.relativeVelocity().y, c.impulse().y);
+    line += values;
     log->push_back(line);
     if (onFirstEnter && std::string(kind) == "enter") std::exchange(onFirstEnter, nullptr)();
   }

@@ -320,6 +320,43 @@ TEST_F(PhysicsTest, KeptContactReadsAsAbsentOnceWhatItNamesIsDestroyed) {
   EXPECT_GT(point.normal.y, 0.9f) << "the values themselves stay as they were";
 }
 
+// A stay's points are read from the step only when a hook asks for them: a copy taken before
+// anything was read holds what the step left, for as long as it is kept, whatever the record it came
+// from reads at later steps.
+TEST_F(PhysicsTest, ACopyOfAContactTakenBeforeAnyReadHoldsItsStep) {
+  struct Keeper : engine::Component {
+    int stays = 0, keepAt = 0;
+    engine::Collision kept;
+    Vector3 keptImpulse, keptVelocity;
+    int keptCount = 0;
+    float keptSeparation = 0;
+    void OnCollisionStay(const engine::Collision& c) override {
+      if (++stays != keepAt) return;
+      kept = c;  // before any read of c
+      keptImpulse = c.impulse();
+      keptVelocity = c.relativeVelocity();
+      keptCount = c.contactCount();
+      keptSeparation = c.GetContact(0).separation;
+    }
+  };
+  Floor();
+  GameObject& box = Box("Box", {0, 0.6f, 0}, {1, 1, 1}, true);
+  Keeper& keeper = box.AddComponent<Keeper>();
+  keeper.keepAt = 5;  // still settling: the impulse and the points change from step to step
+  Steps(30);
+  ASSERT_GE(keeper.stays, 10);
+  ASSERT_GT(keeper.keptCount, 0);
+  // Pushed along the floor meanwhile: the record's values are long since others.
+  box.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
+  Steps(5);
+  EXPECT_EQ(keeper.kept.contactCount(), keeper.keptCount);
+  EXPECT_EQ(keeper.kept.GetContact(0).separation, keeper.keptSeparation);
+  EXPECT_EQ(keeper.kept.impulse(), keeper.keptImpulse);
+  EXPECT_EQ(keeper.kept.relativeVelocity(), keeper.keptVelocity);
+  const engine::Collision again = keeper.kept;
+  EXPECT_EQ(again.impulse(), keeper.keptImpulse);
+}
+
 TEST_F(PhysicsTest, CompoundChildColliderFollowsItsObjectAndReportsToBothObjects) {
   Floor();
   // A body with a foot below it on a child object; turning the child swings the foot round.
