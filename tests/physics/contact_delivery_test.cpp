@@ -20,6 +20,7 @@ struct BatchLog : engine::Component {
   std::vector<std::string>* log = nullptr;
   std::vector<FramePhase>* phases = nullptr;
   std::function<void()> onFirstEnter;  // run once, from inside the delivery
+  bool values = false;                 // also notes the landing speed and the push
 
   void OnCollisionEnter(const engine::Collision& c) override { Note("enter", c); }
   void OnCollisionStay(const engine::Collision& c) override { Note("stay", c); }
@@ -34,10 +35,12 @@ struct BatchLog : engine::Component {
     line += " points " + std::to_string(c.contactCount());
     if (c.contactCount() > 0)
       line += c.GetContact(0).normal.y > 0.99f ? " up" : c.GetContact(0).normal.y < -0.99f ? " down" : " side";
-    // The values read from the step, as they were when it ended (the landing speed, the push).
-    char values[64];
-    std::snprintf(values, sizeof values, " v %.4f j %.4f", c.relativeVelocity().y, c.impulse().y);
-    line += values;
+    if (values) {
+      // As the step left them: the landing speed, the push.
+      char text[64];
+      std::snprintf(text, sizeof text, " v %.4f j %.4f", c.relativeVelocity().y, c.impulse().y);
+      line += text;
+    }
     log->push_back(line);
     if (onFirstEnter && std::string(kind) == "enter") std::exchange(onFirstEnter, nullptr)();
   }
@@ -107,10 +110,13 @@ TEST_F(PhysicsTest, AHookThatChangesTheWorldMidBatchLeavesTheRestOfTheBatchAsGat
     GameObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
     BatchLog& floorLog = floor.AddComponent<BatchLog>();
     floorLog.log = &log;
+    floorLog.values = true;
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 5; ++i) {
       GameObject& b = Box("Box" + std::to_string(i), {i * 2.0f - 4, 1.0f, 0}, {1, 1, 1}, true);
-      b.AddComponent<BatchLog>().log = &log;
+      BatchLog& boxLog = b.AddComponent<BatchLog>();
+      boxLog.log = &log;
+      boxLog.values = true;
       boxes.push_back(&b);
     }
     GameObject& victim = *boxes[2];

@@ -218,8 +218,17 @@ void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, boo
   r.bodyA = ba;
   r.bodyB = bb;
   r.tracker = this;
-  if (pointsA) r.forA.fill_ = &r;
-  if (pointsB) r.forB.fill_ = &r;
+  r.armedAt = generation_;
+  r.entry = static_cast<std::uint32_t>(&e - next_.data());
+  // Stale until a hook reads them: a side nobody reads keeps the points it had.
+  if (pointsA) {
+    r.forA.fill_ = &r;
+    e.staleA = true;
+  }
+  if (pointsB) {
+    r.forB.fill_ = &r;
+    e.staleB = true;
+  }
   settled_ = false;
 }
 
@@ -230,6 +239,9 @@ void ContactTracker::FillSide(const ContactFill& fill, const Collision& which) {
   const bool sideA = &which == &r.forA;
   Collision& side = sideA ? r.forA : r.forB;
   side.fill_ = nullptr;
+  if (r.armedAt != generation_) return;  // what they were to be read from may be gone
+  if (r.entry < previous_.size() && previous_[r.entry].record.get() == &r)
+    (sideA ? previous_[r.entry].staleA : previous_[r.entry].staleB) = false;
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
@@ -269,38 +281,23 @@ void ContactTracker::FillSide(const ContactFill& fill, const Collision& which) {
   side.relativeVelocity_ = sideA ? velB - velA : velA - velB;
 }
 
-void ContactTracker::Disarm(const Event& e) {
-  Record& r = *e.record;
-  const bool armedA = r.forA.fill_ != nullptr, armedB = r.forB.fill_ != nullptr;
-  if (!armedA && !armedB) return;
-  r.forA.fill_ = r.forB.fill_ = nullptr;
-  // Its entry is looked for where the diff left it (a world forgotten meanwhile takes its out).
-  if (e.entry < previous_.size() && previous_[e.entry].record.get() == &r) {
-    Entry& entry = previous_[e.entry];
-    entry.staleA = entry.staleA || armedA;
-    entry.staleB = entry.staleB || armedB;
-  }
-}
-
 void ContactTracker::Settle() {
   if (settled_) return;
   settled_ = true;
-  // The delivered events' hooks have had their look; the rest will, once things have changed.
-  for (size_t i = 0; i < events_.size(); ++i) {
-    if (i < delivering_) {
-      Disarm(events_[i]);
-      continue;
-    }
+  // The hooks still to come will look, once things have changed; the delivered ones have had
+  // their look, and what they did not read is let go.
+  for (size_t i = delivering_; i < events_.size(); ++i) {
     Record& r = *events_[i].record;
     r.forA.Settle();
     r.forB.Settle();
   }
+  ++generation_;
 }
 
 void ContactTracker::Diff() {
   // A batch nobody delivered (no Contacts phase ran since the last step: a frame schedule without
   // the physics' delivery) ends unheard rather than late.
-  for (const Event& e : events_) Disarm(e);
+  ++generation_;  // what an undelivered batch armed is let go
   events_.clear();
   while (!ended_.empty()) {
     Recycle(std::move(ended_.back()));
@@ -429,7 +426,7 @@ void ContactTracker::Deliver() {
       DeliverOne(events_[k]);
     }
   }
-  for (const Event& e : events_) Disarm(e);
+  ++generation_;  // sides no hook read keep the points they had
   events_.clear();
   delivering_ = 0;
   settled_ = true;
@@ -464,7 +461,7 @@ size_t ContactTracker::WarmPrevious(size_t first) {
     // The two cache lines a refill writes (the sources with side A's first word, and side B's):
     // the points themselves are read only if a hook asks for them.
     const Entry& e = previous_[i];
-    if (!e.heardA && !e.heardB) continue;
+    if (!(e.heardA && !e.staleA) && !(e.heardB && !e.staleB)) continue;  // a stay nobody hooks is not refilled
     const Record& r = *e.record;
     sum += static_cast<float>(r.source.whole) + static_cast<float>(r.forB.fill_ != nullptr);
   }

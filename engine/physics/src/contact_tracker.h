@@ -129,6 +129,11 @@ class ContactTracker {
     Source source;
     Rigidbody* bodyA = nullptr;
     Rigidbody* bodyB = nullptr;
+    // The sources hold while the tracker's generation is the one they were armed at: every
+    // delivery's end and every Settle moves it on. The entry (its place in previous_ once the diff
+    // is over) hears when a side is read, so that the side is no longer stale.
+    std::uint64_t armedAt = 0;
+    std::uint32_t entry = 0;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays). Both sides' colliders are set when the record
     // begins, whoever hears it: they are the record's weak references to its colliders.
@@ -183,10 +188,9 @@ class ContactTracker {
   int HeardOf(const btCollisionObject& o);
   void Fill(Entry& e, size_t first, size_t last, bool pointsA, bool pointsB);
   friend class Collision;
-  // Reads one side's points, impulse and relative velocity from its record's sources.
+  // Reads one side's points, impulse and relative velocity from its record's sources, if they
+  // still hold (else the side keeps the points it has, which its entry already calls stale).
   void FillSide(const ContactFill& fill, const Collision& side);
-  // A side not read by the end of its delivery keeps its old points: stale until refilled.
-  void Disarm(const Event& e);
   // Whether a stay of this collider's contacts reaches a stay hook (so its side's points must be
   // filled); yes when its listeners are not known to be current.
   bool HearsStays(Collider& c) const;
@@ -241,8 +245,9 @@ class ContactTracker {
   std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began
   std::int64_t removals_ = 0, removalsSeen_ = 0;
   bool trustRaw_ = false;
-  size_t delivering_ = 0;   // the event being delivered; those before it have been
-  bool settled_ = true;     // every side armed by the last Diff was filled or let go
+  size_t delivering_ = 0;        // the event being delivered; those before it have been
+  bool settled_ = true;          // every side armed by the last Diff was filled or let go
+  std::uint64_t generation_ = 1;  // of the armed sources (Record::armedAt)
   float warmSink_ = 0;  // what the warming loops read, kept so that they are not optimised away
 };
 
