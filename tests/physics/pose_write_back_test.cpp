@@ -139,3 +139,39 @@ TEST_F(PoseWriteBack, ABodyUnderAnotherBodyEndsWhereItsBodyIs) {
 }
 
 }  // namespace hwtest
+
+namespace hwtest {
+namespace {
+
+// Bodies and static pieces leave the world in an order of their own and others come: every moving
+// body's pose still reaches its own object, and nobody else's.
+TEST_F(PoseWriteBack, EachBodysPoseReachesItsOwnObjectWhateverLeftTheWorldBefore) {
+  std::vector<GameObject*> objects;
+  auto add = [&](int i) {
+    const bool body = i % 3 != 1;  // two bodies, then a static piece
+    GameObject& o = Box("O" + std::to_string(i), {i * 3.0f, body ? 5.0f : -5.0f, 0}, {1, 1, 1}, body);
+    if (body) {
+      Rigidbody& rb = *o.GetComponent<Rigidbody>();
+      rb.SetUseGravity(false);
+      rb.SetVelocity({0, 0, 1.0f + static_cast<float>(i)});
+    }
+    objects.push_back(&o);
+  };
+  for (int i = 0; i < 12; ++i) add(i);
+  Steps(1);
+  for (int i : {0, 4, 7, 1, 11, 5}) objects[static_cast<size_t>(i)]->SetActive(false);
+  Steps(1);
+  for (int i = 12; i < 15; ++i) add(i);
+  objects[3]->SetActive(false);
+  Steps(10);
+  for (GameObject* o : objects) {
+    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    if (!o->ActiveSelf() || !rb) continue;
+    SCOPED_TRACE(o->Name());
+    EXPECT_EQ(o->transform().Position().z, rb->Position().z) << "where its own body is";
+    EXPECT_GT(o->transform().Position().z, 0.05f) << "and it moved";
+  }
+}
+
+}  // namespace
+}  // namespace hwtest

@@ -29,7 +29,7 @@ void PhysicsSystem::Impl::RemoveBodyFromWorld(Rigidbody& rb, bool dropJoints) {
 void PhysicsSystem::Impl::AddBodyToWorld(Rigidbody& rb, PhysicsWorld& w) {
   BodyState& st = rb.State();
   st.layer = rb.gameObject().Layer();
-  w.AddBody(*st.body, st.layer, Mask(st.layer));
+  w.AddBody(*st.body, st, st.layer, Mask(st.layer));
   st.world = &w;
   st.handle.readdEpoch = tracker.Epoch();
   ApplyGravityFlag(rb);

@@ -78,6 +78,15 @@ void PhysicsSystem::Impl::PrepareRemoval(PhysicsWorld* w) {
   if (w && w->scene() && w->scene()->IsUnloading()) w->ReleasePairs();
 }
 
+void PhysicsSystem::Impl::ListInterpolated(Rigidbody& rb, bool on) {
+  if (on) {
+    interpolated.Add(rb);
+  } else {
+    interpolated.Remove(rb);
+  }
+  rb.State().interpolated = on;
+}
+
 bool PhysicsSystem::Impl::Follows(Collider& c) {
   const ColliderState& cs = c.State();
   return cs.registered && cs.body && cs.body->State().transform == cs.transform && !cs.world && !c.IsTrigger() &&
@@ -224,7 +233,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
     impl_->moved.reserve(2 * impl_->bodies.size());
     impl_->writeOrder.reserve(2 * impl_->bodies.size());
   }
-  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.Add(body);
+  impl_->ListInterpolated(body, body.interpolation_ == RigidbodyInterpolation::Interpolate);
   ++impl_->listenEpoch;
   // Colliders below it now belong to it.
   Impl::ForEachCollider(body.transform(), [this](Collider& c) {
@@ -240,7 +249,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
   impl_->RemoveBodyFromWorld(body, true);
   ++impl_->listenEpoch;
   impl_->bodies.Remove(st);
-  impl_->interpolated.Remove(body);
+  impl_->ListInterpolated(body, false);
   if (st.depth > 0) --impl_->nestedBodies;
   // Bullet lists the bodies it moves only during a step; between steps the list is empty.
   auto& vm = impl_->moved;
@@ -320,8 +329,8 @@ void PhysicsSystem::ColliderShapeChanged(Collider& collider) { impl_->colliders.
 
 void PhysicsSystem::InterpolationChanged(Rigidbody& body) {
   // Out and in again: it goes to the end of the list, as before.
-  impl_->interpolated.Remove(body);
-  if (body.interpolation_ == RigidbodyInterpolation::Interpolate) impl_->interpolated.Add(body);
+  impl_->ListInterpolated(body, false);
+  impl_->ListInterpolated(body, body.interpolation_ == RigidbodyInterpolation::Interpolate);
 }
 
 void PhysicsSystem::ApplyKinematic(Rigidbody& body) {

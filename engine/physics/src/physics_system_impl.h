@@ -86,8 +86,9 @@ struct PhysicsSystem::Impl {
   // Bodies Bullet moved in the last step that wait for the write-back by depth (bodies nested
   // under bodies; otherwise each is written as Bullet lists it: BodyMoved).
   std::vector<BodyState*> moved;
-  // Bodies drawn between their last two poses.
+  // Bodies drawn between their last two poses; ListInterpolated keeps BodyState::interpolated.
   SlotList<Rigidbody> interpolated{[](Rigidbody& rb) -> size_t& { return rb.State().interpolatedSlot; }};
+  void ListInterpolated(Rigidbody& rb, bool on);
   bool queryDirty = true;
   ContactTracker tracker;
   // Grows when listeners may have come: objects made (seen through the engine's id counter), bodies

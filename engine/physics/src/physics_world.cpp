@@ -35,11 +35,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-      if (auto* h = static_cast<const PhysicsHandle*>(body->getUserPointer()); h && h->state) moves_->BodyMoved(*h->state);
+      if (BodyState* st = (*owners_)[static_cast<size_t>(body->getWorldArrayIndex())]) moves_->BodyMoved(*st);
     }
   }
-  // Who hears of the moved bodies, during a step.
+  // Who hears of the moved bodies, during a step, and the bodies' states by their place.
   PhysicsWorld::BodyMoves* moves_ = nullptr;
+  const std::vector<BodyState*>* owners_ = nullptr;
 
   void removeRigidBody(btRigidBody* body) override {
     const int i = body->getUserIndex();
@@ -95,24 +96,65 @@ void PhysicsWorld::BeforeChange() {
   if (contacts_) contacts_->Settle();
 }
 
-void PhysicsWorld::AddBody(btRigidBody& body, int layer, std::uint32_t mask) {
+void PhysicsWorld::NoteAdded(btCollisionObject& object, BodyState* owner) {
+  const int place = object.getWorldArrayIndex();
+  const auto& objects = world_->getCollisionObjectArray();
+  if (place < 0 || place >= objects.size() || objects[place] != &object ||
+      owners_.size() + 1 != static_cast<size_t>(objects.size())) {
+    Renote();
+    return;
+  }
+  owners_.push_back(owner);
+}
+
+void PhysicsWorld::NoteRemoved(int place) {
+  // Bullet moves its last object into the place it emptied.
+  const auto& objects = world_->getCollisionObjectArray();
+  if (place < 0 || static_cast<size_t>(place) >= owners_.size() || owners_.size() != static_cast<size_t>(objects.size()) + 1) {
+    Renote();
+    return;
+  }
+  owners_[static_cast<size_t>(place)] = owners_.back();
+  owners_.pop_back();
+  if (place < objects.size() && objects[place]->getWorldArrayIndex() != place) Renote();
+}
+
+void PhysicsWorld::Renote() {
+  // Not as expected of Bullet: every place looked up afresh.
+  const auto& objects = world_->getCollisionObjectArray();
+  owners_.assign(static_cast<size_t>(objects.size()), nullptr);
+  for (int i = 0; i < objects.size(); ++i) {
+    objects[i]->setWorldArrayIndex(i);
+    if (btRigidBody::upcast(objects[i]))
+      if (auto* h = static_cast<const PhysicsHandle*>(objects[i]->getUserPointer()); h && h->kind == PhysicsHandle::Kind::Body)
+        owners_[static_cast<size_t>(i)] = h->state;
+  }
+}
+
+void PhysicsWorld::AddBody(btRigidBody& body, BodyState& owner, int layer, std::uint32_t mask) {
   BeforeChange();
   world_->addRigidBody(&body, Group(layer), static_cast<int>(mask));
+  NoteAdded(body, &owner);
 }
 
 void PhysicsWorld::RemoveBody(btRigidBody& body) {
   BeforeChange();
+  const int place = body.getWorldArrayIndex();
   world_->removeRigidBody(&body);
+  NoteRemoved(place);
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& object, int layer, std::uint32_t mask) {
   BeforeChange();
   world_->addCollisionObject(&object, Group(layer), static_cast<int>(mask));
+  NoteAdded(object, nullptr);
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject& object) {
   BeforeChange();
+  const int place = object.getWorldArrayIndex();
   world_->removeCollisionObject(&object);
+  NoteRemoved(place);
 }
 
 void PhysicsWorld::AddConstraint(btTypedConstraint& c) { world_->addConstraint(&c, true); }
@@ -131,6 +173,7 @@ void PhysicsWorld::Step(double dt, BodyMoves& moves) {
   BeforeChange();
   auto& dynamics = static_cast<DynamicsWorld&>(*world_);
   dynamics.moves_ = &moves;
+  dynamics.owners_ = &owners_;
   world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
   dynamics.moves_ = nullptr;
   ++steps_;

@@ -28,8 +28,9 @@ class PhysicsWorld {
   // The tracker whose unread points come from this world's manifolds: it settles them before any
   // change to the world (every add, removal and step below).
   void SetContacts(ContactTracker* tracker) { contacts_ = tracker; }
-  // Objects are added with their layer's bit as group and the matrix row as mask.
-  void AddBody(btRigidBody& body, int layer, std::uint32_t mask);
+  // Objects are added with their layer's bit as group and the matrix row as mask; a body with
+  // the state it belongs to.
+  void AddBody(btRigidBody& body, BodyState& owner, int layer, std::uint32_t mask);
   void RemoveBody(btRigidBody& body);
   void AddObject(btCollisionObject& object, int layer, std::uint32_t mask);
   void RemoveObject(btCollisionObject& object);
@@ -65,6 +66,14 @@ class PhysicsWorld {
   std::int64_t steps_ = 0;
   ContactTracker* contacts_ = nullptr;
   void BeforeChange();
+  // Beside Bullet's array of collision objects, place for place: the state of each body (nullptr
+  // for an object that is no body), so that the listing of moved bodies finds a body's state from
+  // the cache line Bullet's own loop reads (the object's place in the array) and not through its
+  // user pointer, a line further on.
+  std::vector<BodyState*> owners_;
+  void NoteAdded(btCollisionObject& object, BodyState* owner);
+  void NoteRemoved(int place);
+  void Renote();
 };
 
 }  // namespace engine

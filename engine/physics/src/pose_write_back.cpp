@@ -67,7 +67,7 @@ void PhysicsSystem::Impl::WriteOne(BodyState& st) {
   Quaternion q = FromBt(pose.getRotation());
   // Only interpolated bodies are drawn between their last two poses (a body that starts being
   // interpolated starts afresh: havePoses is cleared).
-  if (st.interpolatedSlot != static_cast<size_t>(-1)) {
+  if (st.interpolated) {
     if (st.havePoses) {
       st.prevPos = st.curPos;
       st.prevRot = st.curRot;
