@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -71,10 +72,18 @@ int InputTimeline(const std::uint8_t* data, std::size_t size) {
 }
 
 namespace {
+std::string FolderPath() {
+  return (std::filesystem::temp_directory_path() / ("hw-fuzz-settings-" + std::to_string(::getpid()))).string();
+}
+// The process's own folder for settings files, gone again when it exits.
 const std::string& Folder() {
   static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("hw-fuzz-settings-" + std::to_string(::getpid()))).string();
+    std::string d = FolderPath();
     std::filesystem::create_directories(d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(FolderPath(), ec);
+    });
     return d;
   }();
   return dir;

@@ -207,19 +207,15 @@ void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, boo
   if (!pointsA && !pointsB) return;  // an overlap carries no points
   // The points are read when a hook first asks for them (FillSide), from what this step left.
   const Pending& q = pending_[first];
-  r.source = {q.manifold, q.a, q.b, q.swapped, q.whole};
+  r.source = {q.manifold, q.a, q.b, static_cast<std::uint32_t>(&e - next_.data()), generation_, q.swapped, q.whole};
   if (last - first > 1 || !r.moreSources.empty()) {
     r.moreSources.clear();
     for (size_t j = first + 1; j < last; ++j) {
       const Pending& more = pending_[j];
-      r.moreSources.push_back({more.manifold, more.a, more.b, more.swapped, more.whole});
+      r.moreSources.push_back({more.manifold, more.a, more.b, 0, 0, more.swapped, more.whole});
     }
   }
-  r.bodyA = ba;
-  r.bodyB = bb;
   r.tracker = this;
-  r.armedAt = generation_;
-  r.entry = static_cast<std::uint32_t>(&e - next_.data());
   // Stale until a hook reads them: a side nobody reads keeps the points it had.
   if (pointsA) {
     r.forA.fill_ = &r;
@@ -239,9 +235,11 @@ void ContactTracker::FillSide(const ContactFill& fill, const Collision& which) {
   const bool sideA = &which == &r.forA;
   Collision& side = sideA ? r.forA : r.forB;
   side.fill_ = nullptr;
-  if (r.armedAt != generation_) return;  // what they were to be read from may be gone
-  if (r.entry < previous_.size() && previous_[r.entry].record.get() == &r)
-    (sideA ? previous_[r.entry].staleA : previous_[r.entry].staleB) = false;
+  if (r.source.armedAt != generation_) return;  // what they were to be read from may be gone
+  const std::uint32_t place = r.source.entry;
+  if (place >= previous_.size() || previous_[place].record.get() != &r) return;  // its world was forgotten
+  Entry& entry = previous_[place];
+  (sideA ? entry.staleA : entry.staleB) = false;
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
@@ -275,8 +273,8 @@ void ContactTracker::FillSide(const ContactFill& fill, const Collision& which) {
   }
   side.contacts_.resize(n);
   const Vector3 impulseOnA = FromBt(impulse);
-  const Vector3 velA = r.bodyA ? FromBt(r.bodyA->State().preStepVelocity) : Vector3{};
-  const Vector3 velB = r.bodyB ? FromBt(r.bodyB->State().preStepVelocity) : Vector3{};
+  const Vector3 velA = entry.bodyA ? FromBt(entry.bodyA->State().preStepVelocity) : Vector3{};
+  const Vector3 velB = entry.bodyB ? FromBt(entry.bodyB->State().preStepVelocity) : Vector3{};
   side.impulse_ = sideA ? impulseOnA : -impulseOnA;
   side.relativeVelocity_ = sideA ? velB - velA : velA - velB;
 }
@@ -291,13 +289,20 @@ void ContactTracker::Settle() {
     r.forA.Settle();
     r.forB.Settle();
   }
-  ++generation_;
+  NextGeneration();
+}
+
+void ContactTracker::NextGeneration() {
+  if (++generation_ != 0) return;
+  for (Entry& e : previous_) e.record->forA.fill_ = e.record->forB.fill_ = nullptr;
+  for (Event& e : events_) e.record->forA.fill_ = e.record->forB.fill_ = nullptr;
+  generation_ = 1;
 }
 
 void ContactTracker::Diff() {
   // A batch nobody delivered (no Contacts phase ran since the last step: a frame schedule without
   // the physics' delivery) ends unheard rather than late.
-  ++generation_;  // what an undelivered batch armed is let go
+  NextGeneration();  // what an undelivered batch armed is let go
   events_.clear();
   while (!ended_.empty()) {
     Recycle(std::move(ended_.back()));
@@ -426,7 +431,7 @@ void ContactTracker::Deliver() {
       DeliverOne(events_[k]);
     }
   }
-  ++generation_;  // sides no hook read keep the points they had
+  NextGeneration();  // sides no hook read keep the points they had
   events_.clear();
   delivering_ = 0;
   settled_ = true;

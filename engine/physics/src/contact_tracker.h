@@ -117,23 +117,22 @@ class ContactTracker {
   // is read by a stay (the delivery takes the colliders from its event).
   struct alignas(64) Record : ContactFill {
     // What a side's points are read from when it is first asked for them (FillSide): the pair's
-    // manifolds of this step in scan order (the first here, any more beside), and the bodies
-    // whose velocities before the step give the relative velocity. Arming a side writes this and
-    // its Collision's first word, in the record's first cache line.
+    // manifolds of this step in scan order (the first here, any more beside), and its entry, whose
+    // bodies' velocities before the step give the relative velocity. Arming writes this and each
+    // armed side's first word: side A's in the record's first cache line, side B's in its fourth.
     struct Source {
       const btPersistentManifold* manifold = nullptr;
       Collider* a = nullptr;
       Collider* b = nullptr;
+      // Of the record's first source only. The sources hold while the tracker's generation is
+      // the one they were armed at: every delivery's end and every Settle moves it on. The entry
+      // (its place in previous_ once the diff is over) hears when a side is read, so that the
+      // side is no longer stale.
+      std::uint32_t entry = 0;
+      std::uint32_t armedAt = 0;
       bool swapped = false, whole = true;
     };
     Source source;
-    Rigidbody* bodyA = nullptr;
-    Rigidbody* bodyB = nullptr;
-    // The sources hold while the tracker's generation is the one they were armed at: every
-    // delivery's end and every Settle moves it on. The entry (its place in previous_ once the diff
-    // is over) hears when a side is read, so that the side is no longer stale.
-    std::uint64_t armedAt = 0;
-    std::uint32_t entry = 0;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
     // no reference counting for a pair that stays). Both sides' colliders are set when the record
     // begins, whoever hears it: they are the record's weak references to its colliders.
@@ -247,7 +246,10 @@ class ContactTracker {
   bool trustRaw_ = false;
   size_t delivering_ = 0;        // the event being delivered; those before it have been
   bool settled_ = true;          // every side armed by the last Diff was filled or let go
-  std::uint64_t generation_ = 1;  // of the armed sources (Record::armedAt)
+  std::uint32_t generation_ = 1;  // of the armed sources (Record::Source::armedAt)
+  // Moves the generation on; once in 2^32 times it comes round again, and every record still
+  // armed from long ago is let go first, so that no old generation ever matches.
+  void NextGeneration();
   float warmSink_ = 0;  // what the warming loops read, kept so that they are not optimised away
 };
 
