@@ -19,11 +19,16 @@ struct RestingCase {
 TEST_F(PhysicsTest, ABodyAtRestNoticesEveryChange) {
   GameObject* dropped = nullptr;
   const RestingCase cases[] = {
-      {"scaled by hand", [](GameObject& box, Rigidbody&) { box.transform().SetLocalScale({2, 2, 2}); }, 150,
-       [](GameObject& box, Rigidbody&) { EXPECT_NEAR(box.transform().Position().y, 1.0f, 0.02f); }},
+      {"scaled by hand",
+       [](GameObject& box, Rigidbody&) {
+         box.transform().SetLocalScale({2, 2, 2});
+       },
+       150, [](GameObject& box, Rigidbody&) { EXPECT_NEAR(box.transform().Position().y, 1.0f, 0.02f); }},
       {"collider centre raised",
-       [](GameObject& box, Rigidbody&) { box.GetComponent<engine::BoxCollider>()->SetCenter({0, 0.5f, 0}); }, 150,
-       [](GameObject& box, Rigidbody&) { EXPECT_NEAR(box.transform().Position().y, 0.0f, 0.02f); }},
+       [](GameObject& box, Rigidbody&) {
+         box.GetComponent<engine::BoxCollider>()->SetCenter({0, 0.5f, 0});
+       },
+       150, [](GameObject& box, Rigidbody&) { EXPECT_NEAR(box.transform().Position().y, 0.0f, 0.02f); }},
       {"turned into a trigger",
        [](GameObject& box, Rigidbody&) { box.GetComponent<engine::BoxCollider>()->SetIsTrigger(true); }, 60,
        [](GameObject& box, Rigidbody&) {
@@ -53,8 +58,14 @@ TEST_F(PhysicsTest, ABodyAtRestNoticesEveryChange) {
        [](GameObject&, Rigidbody& rb) {
          EXPECT_LT(Vector3::Distance(rb.Position(), {3, 2, 0}), 1e-4f) << "stays where it was put";
        }},
-      {"moved by hand", [](GameObject& box, Rigidbody&) { box.transform().SetPosition({5, 3, 0}); }, 150,
-       [](GameObject& box, Rigidbody&) { EXPECT_LT(Vector3::Distance(box.transform().Position(), {5, 0.5f, 0}), 0.02f); }},
+      {"moved by hand",
+       [](GameObject& box, Rigidbody&) {
+         box.transform().SetPosition({5, 3, 0});
+       },
+       150,
+       [](GameObject& box, Rigidbody&) {
+         EXPECT_LT(Vector3::Distance(box.transform().Position(), {5, 0.5f, 0}), 0.02f);
+       }},
       {"its body taken away",
        [&](GameObject&, Rigidbody& rb) {
          engine::Destroy(&rb);

@@ -244,8 +244,8 @@ class ContactTracker {
   std::int64_t gone_ = -1;  // the engine's count of objects gone, read as the round began
   std::int64_t removals_ = 0, removalsSeen_ = 0;
   bool trustRaw_ = false;
-  size_t delivering_ = 0;        // the event being delivered; those before it have been
-  bool settled_ = true;          // every side armed by the last Diff was filled or let go
+  size_t delivering_ = 0;         // the event being delivered; those before it have been
+  bool settled_ = true;           // every side armed by the last Diff was filled or let go
   std::uint32_t generation_ = 1;  // of the armed sources (Record::Source::armedAt)
   // Moves the generation on; once in 2^32 times it comes round again, and every record still
   // armed from long ago is let go first, so that no old generation ever matches.

@@ -97,8 +97,8 @@ struct alignas(64) BodyState {
   // rebuild); the other conditions are read beside it every step.
   bool quiet = false;
   bool comAtOrigin = true;  // com is (0, 0, 0): comOffset is the identity
-  float drag = 0, angularDrag = 0;   // the component's, kept here by its setters and every full sync
-  bool interpolated = false;         // in the list of interpolated bodies (interpolatedSlot)
+  float drag = 0, angularDrag = 0;  // the component's, kept here by its setters and every full sync
+  bool interpolated = false;        // in the list of interpolated bodies (interpolatedSlot)
   btVector3 preStepVelocity{0, 0, 0};
   PhysicsHandle handle;
   size_t interpolatedSlot = static_cast<size_t>(-1);  // in its list of interpolated bodies

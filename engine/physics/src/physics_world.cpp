@@ -110,7 +110,8 @@ void PhysicsWorld::NoteAdded(btCollisionObject& object, BodyState* owner) {
 void PhysicsWorld::NoteRemoved(int place) {
   // Bullet moves its last object into the place it emptied.
   const auto& objects = world_->getCollisionObjectArray();
-  if (place < 0 || static_cast<size_t>(place) >= owners_.size() || owners_.size() != static_cast<size_t>(objects.size()) + 1) {
+  if (place < 0 || static_cast<size_t>(place) >= owners_.size() ||
+      owners_.size() != static_cast<size_t>(objects.size()) + 1) {
     Renote();
     return;
   }
@@ -126,7 +127,8 @@ void PhysicsWorld::Renote() {
   for (int i = 0; i < objects.size(); ++i) {
     objects[i]->setWorldArrayIndex(i);
     if (btRigidBody::upcast(objects[i]))
-      if (auto* h = static_cast<const PhysicsHandle*>(objects[i]->getUserPointer()); h && h->kind == PhysicsHandle::Kind::Body)
+      if (auto* h = static_cast<const PhysicsHandle*>(objects[i]->getUserPointer());
+          h && h->kind == PhysicsHandle::Kind::Body)
         owners_[static_cast<size_t>(i)] = h->state;
   }
 }
