@@ -1,6 +1,7 @@
 // Contacts: begin/stay/end, what a contact record carries, layers, and the cases where bodies or
 // colliders change while they touch.
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -355,6 +356,53 @@ TEST_F(PhysicsTest, ACopyOfAContactTakenBeforeAnyReadHoldsItsStep) {
   EXPECT_EQ(keeper.kept.relativeVelocity(), keeper.keptVelocity);
   const engine::Collision again = keeper.kept;
   EXPECT_EQ(again.impulse(), keeper.keptImpulse);
+}
+
+// A body switched to kinematic leaves Bullet and comes back, between steps or from a hook of the
+// pair itself: the stays it hears next hand out the same points whether or not a hook read the ones
+// before.
+TEST_F(PhysicsTest, AStayAcrossAReaddHandsOutTheSamePointsReadOrNot) {
+  struct Switcher : engine::Component {
+    int at = -1, stays = 0;
+    void OnCollisionStay(const engine::Collision&) override {
+      if (++stays == at) gameObject().GetComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+  };
+  struct Reader : engine::Component {
+    bool readEveryStay = false, readNext = false;
+    int count = -1;
+    float separation = 0;
+    Vector3 impulse;
+    void OnCollisionStay(const engine::Collision& c) override {
+      if (!readEveryStay && !std::exchange(readNext, false)) return;
+      count = c.contactCount();
+      separation = count > 0 ? c.GetContact(0).separation : 0;
+      impulse = c.impulse();
+    }
+  };
+  auto run = [this](bool fromAHook, bool readEveryStay) {
+    TestEngine e;
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+    GameObject& box = Box("Box", {0, 0.52f, 0}, {1, 1, 1}, true);
+    Switcher& switcher = box.AddComponent<Switcher>();
+    Reader& reader = box.AddComponent<Reader>();
+    reader.readEveryStay = readEveryStay;
+    if (fromAHook) switcher.at = 15;
+    e.Frames(20, 0.01);
+    if (!fromAHook) box.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    reader.readNext = true;
+    e.Frames(1, 0.01);
+    return std::make_tuple(reader.count, reader.separation, reader.impulse);
+  };
+  for (bool fromAHook : {false, true}) {
+    SCOPED_TRACE(fromAHook ? "switched from a hook" : "switched between steps");
+    const auto [count, separation, impulse] = run(fromAHook, false);
+    const auto [everyCount, everySeparation, everyImpulse] = run(fromAHook, true);
+    ASSERT_GT(everyCount, 0);
+    EXPECT_EQ(count, everyCount);
+    EXPECT_EQ(separation, everySeparation);
+    EXPECT_EQ(impulse, everyImpulse);
+  }
 }
 
 TEST_F(PhysicsTest, CompoundChildColliderFollowsItsObjectAndReportsToBothObjects) {
