@@ -198,6 +198,7 @@ void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, boo
   pointsB = pointsB && e.heardB && !e.trigger;
   e.staleA = !pointsA && !e.trigger;
   e.staleB = !pointsB && !e.trigger;
+  e.armed = pointsA || pointsB;
   // Nothing to write into the record: a stay of sides nobody hooks, already named.
   if (!pointsA && !pointsB && (!e.heardA || e.namedA) && (!e.heardB || e.namedB) && sameWorld) return;
   Record& r = *e.record;
@@ -207,12 +208,14 @@ void ContactTracker::Fill(Entry& e, size_t first, size_t last, bool pointsA, boo
   if (!pointsA && !pointsB) return;  // an overlap carries no points
   // The points are read when a hook first asks for them (FillSide), from what this step left.
   const Pending& q = pending_[first];
-  r.source = {q.manifold, q.a, q.b, static_cast<std::uint32_t>(&e - next_.data()), generation_, q.swapped, q.whole};
-  if (last - first > 1 || !r.moreSources.empty()) {
+  const bool hadMore = r.source.more;
+  r.source = {q.manifold,  q.a,       q.b,     static_cast<std::uint32_t>(&e - next_.data()),
+              generation_, q.swapped, q.whole, last - first > 1};
+  if (last - first > 1 || hadMore) {
     r.moreSources.clear();
     for (size_t j = first + 1; j < last; ++j) {
       const Pending& more = pending_[j];
-      r.moreSources.push_back({more.manifold, more.a, more.b, 0, 0, more.swapped, more.whole});
+      r.moreSources.push_back({more.manifold, more.a, more.b, 0, 0, more.swapped, more.whole, false});
     }
   }
   r.tracker = this;
@@ -243,7 +246,8 @@ void ContactTracker::FillSide(const ContactFill& fill, const Collision& which) {
   btVector3 impulse(0, 0, 0);
   // Points are rewritten in place: a pair that stays allocates nothing.
   size_t n = 0;
-  for (size_t j = 0; j <= r.moreSources.size(); ++j) {
+  const size_t sources = 1 + (r.source.more ? r.moreSources.size() : 0);
+  for (size_t j = 0; j < sources; ++j) {
     const Record::Source& q = j == 0 ? r.source : r.moreSources[j - 1];
     const btPersistentManifold* m = q.manifold;
     // With one collider a side every point is the pair's; pieces of compounds are told apart.
@@ -466,7 +470,7 @@ size_t ContactTracker::WarmPrevious(size_t first) {
     // The two cache lines a refill writes (the sources with side A's first word, and side B's):
     // the points themselves are read only if a hook asks for them.
     const Entry& e = previous_[i];
-    if (!(e.heardA && !e.staleA) && !(e.heardB && !e.staleB)) continue;  // a stay nobody hooks is not refilled
+    if (!e.armed) continue;  // a pair whose stays nobody hooks is not armed again
     const Record& r = *e.record;
     sum += static_cast<float>(r.source.whole) + static_cast<float>(r.forB.fill_ != nullptr);
   }

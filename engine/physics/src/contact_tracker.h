@@ -131,6 +131,7 @@ class ContactTracker {
       std::uint32_t entry = 0;
       std::uint32_t armedAt = 0;
       bool swapped = false, whole = true;
+      bool more = false;  // moreSources holds the rest (read only then: it is lines further on)
     };
     Source source;
     // What each side is handed, kept from step to step and refreshed in place (no allocation,
@@ -163,6 +164,7 @@ class ContactTracker {
     // the other side (nobody on this side has a stay hook): they are filled before this side's next
     // stay that someone hears, even if the pair sleeps by then.
     bool staleA = false, staleB = false;
+    bool armed = false;  // the last refill armed a side (so the next one likely will: its record is read ahead)
   };
   enum class Kind : std::uint8_t { None, Enter, Stay, Exit };
   // What one pair hears this step. The record is owned by previous_ (a pair that goes on) or by
