@@ -35,7 +35,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-      if (BodyState* st = (*owners_)[static_cast<size_t>(body->getWorldArrayIndex())]) moves_->BodyMoved(*st);
+      const auto place = static_cast<size_t>(body->getWorldArrayIndex());  // -1 (not listed) wraps past the end
+      if (place >= owners_->size()) continue;
+      if (BodyState* st = (*owners_)[place]) moves_->BodyMoved(*st);
     }
   }
   // Who hears of the moved bodies, during a step, and the bodies' states by their place.
