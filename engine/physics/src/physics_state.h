@@ -80,10 +80,10 @@ inline void SetKinematicFlags(btRigidBody& b, bool kinematic) {
   }
 }
 
-// What every step's sync and write-back read of a body sits in its first cache line, and its
-// handle (which the world's listing of the bodies it moved reads) in the second: a body nobody
-// touched costs the sync that line, its transform's version and its velocity, and the write-back
-// the two lines and its transform. The rest is read when something changes.
+// What every step's sync and write-back read of a body sits in its first cache line (the world's
+// listing of the bodies it moved finds the state by the body's place, not through the handle): a
+// body nobody touched costs the sync that line, its transform's version and its velocity, and the
+// write-back that line, Bullet's pose and its transform. The rest is read when something changes.
 struct alignas(64) BodyState {
   PhysicsWorld* world = nullptr;     // where it is added, or nullptr
   BodyPtr body;                      // no motion state: the world lists the bodies it moved (physics_world.h)

@@ -200,12 +200,13 @@ void PhysicsSystem::FixedStep(double dt) {
   m.queryDirty = false;
   m.WriteBack();
   // Contacts of every world, gathered before any hook runs so that hooks cannot disturb the scan.
-  if (Engine* e = Engine::TryCurrent(); e && e->InstanceIdsIssued() != m.idsSeen) {
+  Engine* e = Engine::TryCurrent();
+  if (e && e->InstanceIdsIssued() != m.idsSeen) {
     m.idsSeen = e->InstanceIdsIssued();
     ++m.listenEpoch;
   }
   m.tracker.SetListenEpoch(m.listenEpoch);
-  if (Engine* e = Engine::TryCurrent(); e && e->ContactListenerCount() == 0 && m.tracker.Idle()) {
+  if (e && e->ContactListenerCount() == 0 && m.tracker.Idle()) {
     // Nothing hooks a contact or an overlap, and nothing is tracked: the scan would find no pair.
     m.tracker.StepUnheard();
     return;
